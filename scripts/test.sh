@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test.
+# Extra arguments go to cmake (for example -DVOXA_SANITIZE=ON).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh "$@"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300

@@ -1,0 +1,47 @@
+#include "text/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string input;
+    std::string expected;
+};
+
+TEST(Utf8ToLocal, ConvertsAndReplaces) {
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"ascii", "<a b=\"1\"/>", "<a b=\"1\"/>"},
+        {"cjk", "\xE4\xB8\xAD\xE6\x96\x87", "\xD6\xD0\xCE\xC4"}, // 中文
+        {"mixed", "x\xE4\xB8\xADy", "x\xD6\xD0y"},
+        {"trailing zero", std::string("ab\0", 3), "ab"},
+        {"zero inside ends the text", std::string("ab\0cd", 5), "ab"},
+        {"stray continuation byte", "a\x80z", "a?z"},
+        {"truncated sequence at end", "a\xE4\xB8", "a??"},
+        {"overlong encoding", "\xC0\xAF!", "??!"},
+        {"not in GBK", "\xF0\x9F\x98\x80.", "?."}, // an emoji
+        {"euro sign", "\xE2\x82\xAC", "\x80"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(utf8ToLocal(c.input), c.expected) << c.name;
+}
+
+TEST(WideToLocal, StopsAtZeroAndReplaces) {
+    EXPECT_EQ(wideToLocal(u"\u4E2DA"), "\xD6\xD0"
+                                       "A");
+    EXPECT_EQ(wideToLocal(std::u16string(u"ab\0cd", 5)), "ab");
+    EXPECT_EQ(wideToLocal(u"\xD800x"), "?x");            // lone surrogate
+    EXPECT_EQ(wideToLocal(u"\U0001F600!"), "?!");         // pair outside GBK
+    EXPECT_EQ(wideToLocal(u""), "");
+}
+
+TEST(LocalToUtf8, RoundTripsAndMarksBadBytes) {
+    const std::string gbk = "\xB3\xB5\xB3\xA1:\x81\x40|"; // 车场 then a pair with an ASCII trail
+    EXPECT_EQ(utf8ToLocal(localToUtf8(gbk)), gbk);
+    EXPECT_EQ(localToUtf8("ok"), "ok");
+    EXPECT_EQ(localToUtf8("a\xFF"), "a\xEF\xBF\xBD");
+}
+
+} // namespace

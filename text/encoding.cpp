@@ -1,0 +1,193 @@
+#include "text/encoding.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <iconv.h>
+#include <memory>
+
+namespace {
+
+constexpr char kLocalCodePage[] = "CP936";
+constexpr char kReplacement = '?';
+constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
+
+// One iconv descriptor per direction and thread, opened on first use: opening
+// one costs far more than converting a short text.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (valid())
+            iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [in, in+size) as it can, appending to out. Returns
+    // the number of input bytes consumed; stops at the first sequence that
+    // cannot be converted (or is incomplete).
+    size_t convert(const char* in, size_t size, std::string& out) {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in);
+        size_t left = size;
+        char buffer[4096];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            size_t rc = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (rc != static_cast<size_t>(-1))
+                break;
+            if (errno != E2BIG)
+                break;
+        }
+        return size - left;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+Converter& utf8ToGbk() {
+    thread_local Converter converter(kLocalCodePage, "UTF-8");
+    return converter;
+}
+
+Converter& gbkToUtf8() {
+    thread_local Converter converter("UTF-8", kLocalCodePage);
+    return converter;
+}
+
+Converter& utf16ToGbk() {
+    thread_local Converter converter(kLocalCodePage, "UTF-16LE");
+    return converter;
+}
+
+// Length of the well-formed UTF-8 sequence at s (1 to 4), or 0 when the bytes
+// there are not one.
+size_t utf8SequenceLength(const unsigned char* s, size_t size) {
+    unsigned char b = s[0];
+    size_t length;
+    uint32_t min;
+    if (b < 0x80)
+        return 1;
+    if ((b & 0xE0) == 0xC0) {
+        length = 2;
+        min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (size < length)
+        return 0;
+    uint32_t cp = b & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+size_t asciiRunLength(const char* s, size_t size) {
+    size_t i = 0;
+    while (i < size && static_cast<unsigned char>(s[i]) < 0x80 && s[i] != '\0')
+        ++i;
+    return i;
+}
+
+} // namespace
+
+std::string utf8ToLocal(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const char* s = utf8.data();
+    size_t size = utf8.size();
+    size_t i = 0;
+    Converter& converter = utf8ToGbk();
+    while (i < size) {
+        // Replies are mostly ASCII mark-up; pass such runs through as they stand.
+        size_t run = asciiRunLength(s + i, size - i);
+        out.append(s + i, run);
+        i += run;
+        if (i >= size || s[i] == '\0')
+            break;
+        size_t end = i;
+        while (end < size && static_cast<unsigned char>(s[end]) >= 0x80)
+            ++end;
+        while (i < end) {
+            i += converter.valid() ? converter.convert(s + i, end - i, out) : 0;
+            if (i >= end)
+                break;
+            // A character GBK cannot show, or bytes that are no UTF-8: one "?"
+            // for the whole sequence, or for the single stray byte.
+            size_t length =
+                utf8SequenceLength(reinterpret_cast<const unsigned char*>(s + i), end - i);
+            out.push_back(kReplacement);
+            i += length ? length : 1;
+        }
+    }
+    return out;
+}
+
+std::string wideToLocal(std::u16string_view wide) {
+    size_t units = wide.find(u'\0');
+    if (units == std::u16string_view::npos)
+        units = wide.size();
+    std::string out;
+    out.reserve(units * 2);
+    Converter& converter = utf16ToGbk();
+    size_t i = 0;
+    while (i < units) {
+        const char* bytes = reinterpret_cast<const char*>(wide.data() + i);
+        size_t consumed = converter.valid() ? converter.convert(bytes, (units - i) * 2, out) : 0;
+        i += consumed / 2;
+        if (i >= units)
+            break;
+        // An unpaired surrogate or a character outside GBK.
+        bool pair = i + 1 < units && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
+                    wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+        out.push_back(kReplacement);
+        i += pair ? 2 : 1;
+    }
+    return out;
+}
+
+std::string localToUtf8(std::string_view local) {
+    std::string out;
+    out.reserve(local.size() + local.size() / 2);
+    const char* s = local.data();
+    size_t size = local.size();
+    size_t i = 0;
+    Converter& converter = gbkToUtf8();
+    while (i < size) {
+        size_t run = asciiRunLength(s + i, size - i);
+        out.append(s + i, run);
+        i += run;
+        if (i >= size || s[i] == '\0')
+            break;
+        size_t end = i;
+        while (end < size && static_cast<unsigned char>(s[end]) >= 0x80)
+            ++end;
+        // A lead byte takes the next byte as its trail, which may be ASCII.
+        if (end < size && s[end] != '\0' && ((end - i) % 2) == 1)
+            ++end;
+        while (i < end) {
+            i += converter.valid() ? converter.convert(s + i, end - i, out) : 0;
+            if (i >= end)
+                break;
+            out.append(kUtf8Replacement);
+            ++i;
+        }
+    }
+    return out;
+}
