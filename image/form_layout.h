@@ -9,7 +9,9 @@
 
 // A control's type word: support-library number (counted from 1) times 65536
 // plus the library's own type number.
-constexpr uint32_t controlType(uint32_t library, uint32_t type) { return library * 65536 + type; }
+constexpr uint32_t controlType(uint32_t library, uint32_t type) {
+    return library * 65536 + type;
+}
 
 enum class ControlKind : uint32_t {
     Window = controlType(1, 1),
@@ -68,20 +70,20 @@ struct ControlLayout {
     std::vector<EventBinding> events;
 
     // What the kind carries; each kind reads the fields that apply to it.
-    std::string caption;                 // caption, design text, hyperlink or page
-    std::vector<ListColumn> columns;     // list view
-    std::vector<std::string> items;      // combo box, list box, tab page titles
-    std::vector<int32_t> itemValues;     // combo box
-    int32_t interval = 0;                // timer, in ms
-    int32_t maxLength = 0;               // edit box, in GBK bytes; 0 = no limit
-    bool masked = false;                 // edit box
-    bool multiline = false;              // edit box
-    bool checked = false;                // check box, radio button
-    int32_t currentIndex = -1;           // combo box, list box, tab control
+    std::string caption;             // caption, design text, hyperlink or page
+    std::vector<ListColumn> columns; // list view
+    std::vector<std::string> items;  // combo box, list box, tab page titles
+    std::vector<int32_t> itemValues; // combo box
+    int32_t interval = 0;            // timer, in ms
+    int32_t maxLength = 0;           // edit box, in GBK bytes; 0 = no limit
+    bool masked = false;             // edit box
+    bool multiline = false;          // edit box
+    bool checked = false;            // check box, radio button
+    int32_t currentIndex = -1;       // combo box, list box, tab control
 
     // Menu items: geometry is unused.
-    bool itemOfPrecedingMenu = false;    // an item of the preceding top-level menu
-    bool popupOnly = false;              // a top-level menu used only as a pop-up
+    bool itemOfPrecedingMenu = false; // an item of the preceding top-level menu
+    bool popupOnly = false;           // a top-level menu used only as a pop-up
 };
 
 struct WindowLayout {

@@ -1,6 +1,6 @@
-#include "text/encoding.h"
-
 #include <gtest/gtest.h>
+
+#include "text/encoding.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(WideToLocal, StopsAtZeroAndReplaces) {
     EXPECT_EQ(wideToLocal(u"\u4E2DA"), "\xD6\xD0"
                                        "A");
     EXPECT_EQ(wideToLocal(std::u16string(u"ab\0cd", 5)), "ab");
-    EXPECT_EQ(wideToLocal(u"\xD800x"), "?x");            // lone surrogate
-    EXPECT_EQ(wideToLocal(u"\U0001F600!"), "?!");         // pair outside GBK
+    EXPECT_EQ(wideToLocal(u"\xD800x"), "?x");     // lone surrogate
+    EXPECT_EQ(wideToLocal(u"\U0001F600!"), "?!"); // pair outside GBK
     EXPECT_EQ(wideToLocal(u""), "");
 }
 

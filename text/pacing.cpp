@@ -1,0 +1,43 @@
+#include "text/pacing.h"
+
+#include <chrono>
+#include <malloc.h>
+#include <thread>
+#include <utility>
+
+namespace {
+
+MessagePump& installedPump() {
+    static MessagePump pump;
+    return pump;
+}
+
+} // namespace
+
+void setMessagePump(MessagePump pump) {
+    installedPump() = std::move(pump);
+}
+
+void pumpMessages(int maxWaitMs) {
+    // Copy, so that a pump replaced from inside a handler stays valid while it runs.
+    MessagePump pump = installedPump();
+    if (pump)
+        pump(maxWaitMs);
+    else if (maxWaitMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+}
+
+void pauseResponsive(int64_t microseconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline =
+        Clock::now() + std::chrono::microseconds(microseconds > 0 ? microseconds : 0);
+    // A wait of zero still lets the pending messages run once.
+    do {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pumpMessages(static_cast<int>(left > 0 ? left : 0));
+    } while (Clock::now() < deadline);
+}
+
+void trimWorkingSet() {
+    malloc_trim(0);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// The one GUI thread stays live during long waits and blocking requests by
+// running the window system's message pump at chosen points. The runtime
+// installs its pump at start-up; without one, waiting just sleeps.
+
+// Processes the pending window messages, waiting up to maxWaitMs for one to
+// arrive when none is pending (0: do not wait).
+using MessagePump = std::function<void(int maxWaitMs)>;
+
+void setMessagePump(MessagePump pump);
+
+// Runs the installed pump once; sleeps up to maxWaitMs when none is installed.
+void pumpMessages(int maxWaitMs = 0);
+
+// Waits the given number of microseconds while the window keeps handling its
+// messages (and so its timers and buttons). The deadline is fixed at the
+// start: message traffic does not lengthen the wait.
+void pauseResponsive(int64_t microseconds);
+
+// Hands unused heap pages back to the system.
+void trimWorkingSet();
