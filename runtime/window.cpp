@@ -164,6 +164,9 @@ std::unique_ptr<Control> Window::makeControl(const ControlLayout& layout, QWidge
 }
 
 Control& Window::standIn(std::string_view name, ControlKind kind) {
+    for (const auto& spare : standIns_)
+        if (spare->name() == name && spare->kind() == kind)
+            return *spare;
     ControlLayout layout;
     layout.kind = kind;
     layout.name = std::string(name);
