@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QFont>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -74,6 +75,11 @@ void Control::setWidget(QWidget* widget, const ControlLayout& layout) {
     if (!layout.visible)
         widget_->hide();
     widget_->setEnabled(layout.enabled);
+    if (layout.fontPixelSize > 0) {
+        QFont font = widget_->font();
+        font.setPixelSize(layout.fontPixelSize);
+        widget_->setFont(font);
+    }
     relay_ = new CommonEventRelay(*this, widget_);
     widget_->installEventFilter(relay_);
     if (QWidget* input = inputWidget(); input && input != widget_)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "runtime/controls.h"
 #include "runtime/edit_box.h"
 #include "runtime/window.h"
 #include "tests/runtime/layouts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_runtime.h"
+#include "text/pacing.h"
 
 namespace {
 
@@ -76,6 +79,18 @@ TEST(ScriptedRuntimeTest, TypesACodeIntoTheModalDialog) {
     Window other(windowOf("LoginWindow", {}));
     runtime().showModal(other);
     EXPECT_FALSE(other.isOpen());
+}
+
+TEST(ScriptedRuntimeTest, PumpRunsTimersDuringAPause) {
+    ensureQtApplication();
+    ScriptedRuntime scripted;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    pauseResponsive(100'000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_GE(scripted.pumpCalls(), 3);
 }
 
 TEST(ScriptedRuntimeTest, ClockMovesAcrossHoursAndDays) {

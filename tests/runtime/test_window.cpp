@@ -160,6 +160,28 @@ TEST_F(WindowTest, CreatedOnceAndClosingEventsInOrder) {
     EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 1, 2}));
 }
 
+TEST_F(WindowTest, MousePressesReachTheirControlOrTheWindow) {
+    ControlLayout picture = controlOf(ControlKind::DrawingBoard, "画板验证码", 1, 95, 105, 96, 38);
+    ControlLayout canned = controlOf(ControlKind::Label, "标签3", 2, 8, 200, 192, 20);
+    Window window(windowOf("留言", {picture, canned}));
+    window.show();
+    std::vector<std::string> seen;
+    window.onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("window"); });
+    window.control<DrawingBoard>(gbk("画板验证码"))
+        .onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("picture"); });
+    window.control<Label>(gbk("标签3")).onEvent(kEventMouseRelease, [&](const EventArgs& args) {
+        seen.push_back("label " + std::to_string(args.x));
+    });
+    QTest::mouseClick(window.control<DrawingBoard>(gbk("画板验证码")).widget(), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    QTest::mouseRelease(window.control<Label>(gbk("标签3")).widget(), Qt::LeftButton, {},
+                        QPoint(7, 3));
+    QWidget* surface = window.widget()->childAt(400, 300);
+    ASSERT_NE(surface, nullptr);
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"picture", "label 7", "window"}));
+}
+
 TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
     ControlLayout code = controlOf(ControlKind::Button, "按钮2", 1);
     Window dialog(windowOf("CodePromptDialog", {code}));
