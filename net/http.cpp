@@ -1,5 +1,6 @@
 #include "net/http.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <curl/curl.h>
@@ -41,9 +42,9 @@ struct CurlProcess {
         share = curl_share_init();
         if (!share)
             return;
+        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
         curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlProcess::lock);
         curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlProcess::unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
         if (curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
             curl_share_cleanup(share);
             share = nullptr;
@@ -213,9 +214,12 @@ std::optional<std::string> targetUrl(std::string_view url) {
     int port = portOfUrl(url);
     if (port < 0 || port > 65535)
         return std::nullopt;
-    std::string target = "http://" + host;
-    if (port != 0 && port != 80)
-        target += ":" + std::to_string(port);
+    std::string target = "http://";
+    target += host;
+    if (port != 0 && port != 80) {
+        target += ':';
+        target += std::to_string(port);
+    }
     for (char c : pathOfUrl(url)) {
         if (c == ' ')
             target += "%20";
@@ -426,7 +430,10 @@ std::string httpRequestText(std::string_view url, std::string_view method, std::
 
 void setHttpTimeouts(const HttpTimeouts& timeouts) {
     std::lock_guard guard(timeoutsLock);
-    currentTimeouts = timeouts;
+    // Zero would mean "no limit" to libcurl; a limit is always meant here.
+    currentTimeouts.connectMs = std::max(timeouts.connectMs, 1);
+    currentTimeouts.sendMs = std::max(timeouts.sendMs, 1);
+    currentTimeouts.receiveMs = std::max(timeouts.receiveMs, 1);
 }
 
 HttpTimeouts httpTimeouts() {

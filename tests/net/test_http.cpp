@@ -127,6 +127,18 @@ TEST_F(HttpTest, CompletedHeaderBlockIsHandedBack) {
                          "Content-Length: 3\r\n");
 }
 
+// The query goes byte for byte; in the path, blanks and bytes outside ASCII
+// are percent-encoded, which a server reads as the same bytes.
+TEST_F(HttpTest, QueryGoesAsWrittenAndFragmentStaysHome) {
+    CaptureServer server(okReply);
+    std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(httpRequest(base + "/a b/\xC4\xE3?n=\xBA\xC3&m=%41#top"), "ok");
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),
+              "GET /a%20b/%c4%e3?n=\xBA\xC3&m=%41 HTTP/1.1");
+}
+
 // ---- what comes back -------------------------------------------------------
 
 struct ReplyCase {
@@ -172,6 +184,19 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Truncated", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", "", ""},
         ReplyCase{"Garbage", "this is not http\r\n\r\n", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, OversizedReplyGivesNothing) {
+    WebServer web;
+    web.server().Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        const std::string block(1024 * 1024, 'h');
+        res.set_content_provider(maxHttpReplyBytes + block.size(), "text/plain",
+                                 [block](size_t, size_t, httplib::DataSink& sink) {
+                                     return sink.write(block.data(), block.size());
+                                 });
+    });
+    web.start();
+    EXPECT_EQ(httpRequest(web.url("/huge")), "");
+}
 
 TEST_F(HttpTest, ResponseHeadersAreThoseOfTheFinalReply) {
     WebServer web;
