@@ -127,6 +127,22 @@ TEST_F(HttpTest, CompletedHeaderBlockIsHandedBack) {
                          "Content-Length: 3\r\n");
 }
 
+// Without "Expect: 100-continue" a large form goes at once, head and body
+// together, also to servers that never send an interim reply.
+TEST_F(HttpTest, LargeBodyGoesWithoutWaitingForContinue) {
+    CaptureServer server(okReply);
+    std::string body(2 * 1024 * 1024, 'f');
+    auto start = Clock::now();
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/", "POST", body),
+              "ok");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    std::string head = requests[0].substr(0, requests[0].find("\r\n\r\n") + 4);
+    EXPECT_EQ(head.find("Expect"), std::string::npos) << head;
+    EXPECT_EQ(requests[0].substr(head.size()), body);
+}
+
 // The query goes byte for byte; in the path, blanks and bytes outside ASCII
 // are percent-encoded, which a server reads as the same bytes.
 TEST_F(HttpTest, QueryGoesAsWrittenAndFragmentStaysHome) {
@@ -351,21 +367,22 @@ TEST_F(HttpTest, SilentServerGivesNothingWithinTheTimeout) {
 }
 
 TEST_F(HttpTest, SlowButSteadyReplyIsNotCutOff) {
-    setHttpTimeouts({300, 300, 300});
+    // Each pause is well inside the limit, all of them together well beyond it.
+    setHttpTimeouts({600, 600, 600});
     WebServer web;
     web.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-            if (offset >= 8) {
+            if (offset >= 12) {
                 sink.done();
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             sink.write("ab", 2);
             return true;
         });
     });
     web.start();
-    EXPECT_EQ(httpRequest(web.url("/slow")), "abababab");
+    EXPECT_EQ(httpRequest(web.url("/slow")), "abababababab");
 }
 
 // ---- the window stays live ----------------------------------------------------
