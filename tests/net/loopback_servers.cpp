@@ -12,7 +12,7 @@
 namespace {
 
 // A listening socket on 127.0.0.1 with a port chosen by the system.
-int listenOnLoopback(int& port) {
+int listenOnLoopback(int& port, int backlog = 16) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         throw std::runtime_error("socket");
@@ -20,7 +20,8 @@ int listenOnLoopback(int& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        ::listen(fd, backlog) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(fd);
         throw std::runtime_error("listen");
@@ -109,11 +110,31 @@ void CaptureServer::serve() {
     }
 }
 
-SilentServer::SilentServer() {
-    listener_ = listenOnLoopback(port_);
+SilentServer::SilentServer(Queue queue) {
+    if (queue == Queue::open) {
+        listener_ = listenOnLoopback(port_);
+        return;
+    }
+    // A backlog of 0 still queues one connection; two fillers leave no room.
+    listener_ = listenOnLoopback(port_, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    for (int i = 0; i < 2; ++i) {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            continue;
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        fillers_.push_back(fd);
+    }
+    // Let the handshakes settle into the queue.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 SilentServer::~SilentServer() {
+    for (int fd : fillers_)
+        ::close(fd);
     ::close(listener_);
 }
 

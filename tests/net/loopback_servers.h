@@ -34,10 +34,12 @@ private:
 };
 
 // Listens but never accepts: connecting succeeds (the system completes the
-// handshake) and then nothing is ever read or answered.
+// handshake) and then nothing is ever read or answered. With a full accept
+// queue the system drops further connection attempts, so connecting hangs.
 class SilentServer {
 public:
-    SilentServer();
+    enum class Queue { open, full };
+    explicit SilentServer(Queue queue = Queue::open);
     ~SilentServer();
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
@@ -47,6 +49,7 @@ public:
 private:
     int listener_ = -1;
     int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 // A cpp-httplib server running in its own thread; routes are added to

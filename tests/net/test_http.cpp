@@ -366,23 +366,44 @@ TEST_F(HttpTest, SilentServerGivesNothingWithinTheTimeout) {
     }
 }
 
-TEST_F(HttpTest, SlowButSteadyReplyIsNotCutOff) {
-    // Each pause is well inside the limit, all of them together well beyond it.
+TEST_F(HttpTest, ConnectionThatNeverCompletesGivesNothing) {
+    // Only the connect limit is short, so only it can end the request in time.
+    setHttpTimeouts({300, 10000, 10000});
+    SilentServer server(SilentServer::Queue::full);
+    auto start = Clock::now();
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/"), "");
+    auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+// The receive limit counts from the last byte: a reply that keeps coming is
+// read to its end however long it takes, one that stalls midway is dropped.
+TEST_F(HttpTest, ReceiveLimitCountsFromTheLastByte) {
     setHttpTimeouts({600, 600, 600});
-    WebServer web;
-    web.server().Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
-            if (offset >= 12) {
-                sink.done();
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            sink.write("ab", 2);
-            return true;
+    struct {
+        int pauseMs;
+        std::string expected;
+    } cases[] = {{150, "abababababab"}, {1200, ""}};
+    for (const auto& c : cases) {
+        WebServer web;
+        int pauseMs = c.pauseMs;
+        web.server().Get("/slow", [pauseMs](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "text/plain", [pauseMs](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 12) {
+                        sink.done();
+                        return true;
+                    }
+                    // The first piece comes at once, so a stall is midway.
+                    if (offset > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                    return sink.write("ab", 2);
+                });
         });
-    });
-    web.start();
-    EXPECT_EQ(httpRequest(web.url("/slow")), "abababababab");
+        web.start();
+        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected) << c.pauseMs;
+    }
 }
 
 // ---- the window stays live ----------------------------------------------------
