@@ -155,6 +155,18 @@ TEST_F(HttpTest, QueryGoesAsWrittenAndFragmentStaysHome) {
               "GET /a%20b/%c4%e3?n=\xBA\xC3&m=%41 HTTP/1.1");
 }
 
+// The path helper drops a query that follows the port directly; the Referer
+// still names the URL as written.
+TEST_F(HttpTest, QueryRightAfterThePortIsDropped) {
+    CaptureServer server(okReply);
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "?x=1";
+    EXPECT_EQ(httpRequest(url), "ok");
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET / HTTP/1.1\r\n", 0), 0u) << requests[0];
+    EXPECT_NE(requests[0].find("\r\nReferer: " + url + "\r\n"), std::string::npos);
+}
+
 // ---- what comes back -------------------------------------------------------
 
 struct ReplyCase {
