@@ -20,7 +20,9 @@ TEST(Utf8ToLocal, ConvertsAndReplaces) {
         {"zero inside ends the text", std::string("ab\0cd", 5), "ab"},
         {"stray continuation byte", "a\x80z", "a?z"},
         {"truncated sequence at end", "a\xE4\xB8", "a??"},
-        {"overlong encoding", "\xC0\xAF!", "??!"},
+        {"overlong encoding", "\xC0\xAF!",
+         "??"
+         "!"},
         {"not in GBK", "\xF0\x9F\x98\x80.", "?."}, // an emoji
         {"euro sign", "\xE2\x82\xAC", "\x80"},
     };

@@ -1,0 +1,63 @@
+#include "text/fields.h"
+
+#include "text/encoding.h"
+
+namespace {
+
+const std::string& tenThousandSign() {
+    static const std::string sign = utf8ToLocal("万");
+    return sign;
+}
+
+const std::string& hoursWord() {
+    static const std::string word = utf8ToLocal("小时");
+    return word;
+}
+
+const std::string& minutesWord() {
+    static const std::string word = utf8ToLocal("分钟");
+    return word;
+}
+
+void appendTwoDigits(int64_t value, std::string& out) {
+    if (value <= 9)
+        out.push_back('0');
+    out.append(std::to_string(value));
+}
+
+} // namespace
+
+std::string_view textBetweenView(std::string_view text, std::string_view start,
+                                 std::string_view end) {
+    size_t p = text.find(start);
+    if (p == std::string_view::npos)
+        return {};
+    std::string_view rest = text.substr(p + start.size());
+    size_t q = rest.find(end);
+    if (q == std::string_view::npos)
+        return {};
+    return rest.substr(0, q);
+}
+
+std::string textBetween(std::string_view text, std::string_view start, std::string_view end) {
+    return std::string(textBetweenView(text, start, end));
+}
+
+std::string markTenThousands(std::string& text) {
+    if (text.size() > 4)
+        text.insert(text.size() - 4, tenThousandSign());
+    return text;
+}
+
+std::string formatHoursMinutes(int64_t minutes) {
+    // A car cannot have stood for less than nothing; a negative count from a
+    // reply would otherwise show as "0-5".
+    if (minutes < 0)
+        minutes = 0;
+    std::string out;
+    appendTwoDigits(minutes / 60, out);
+    out.append(hoursWord());
+    appendTwoDigits(minutes % 60, out);
+    out.append(minutesWord());
+    return out;
+}

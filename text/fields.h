@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Helpers that cut values out of the game's mark-up and shape numbers and
+// durations for display. Texts are GBK bytes; lengths count bytes.
+
+// The text between the first occurrence of start and the next occurrence of
+// end after it (both exact, letter case included). Empty when either marker is
+// missing. For an attribute, start is the name with ="  and end is ".
+std::string textBetween(std::string_view text, std::string_view start, std::string_view end);
+
+// The same without a copy: a view into text, valid as long as text is.
+std::string_view textBetweenView(std::string_view text, std::string_view start,
+                                 std::string_view end);
+
+// Inserts the ten-thousand sign 万 before the last four bytes of a text longer
+// than four bytes (123456 becomes 12万3456); shorter texts stay as they are.
+// The caller's text receives the result, which is also returned.
+std::string markTenThousands(std::string& text);
+
+// A minute count as hours and minutes, each at least two digits:
+// 125 gives 02小时05分钟, 6000 gives 100小时00分钟. A negative count shows as 0.
+std::string formatHoursMinutes(int64_t minutes);
