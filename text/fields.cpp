@@ -1,5 +1,7 @@
 #include "text/fields.h"
 
+#include <cstring>
+
 #include "text/encoding.h"
 
 namespace {
@@ -27,13 +29,38 @@ void appendTwoDigits(int64_t value, std::string& out) {
 
 } // namespace
 
+// Markers are a few bytes long and their first letter recurs often in
+// mark-up, so candidates are checked inline instead of through a library call
+// each.
+size_t findMarker(std::string_view text, std::string_view marker) {
+    size_t size = marker.size();
+    if (size == 0)
+        return 0;
+    if (size > text.size())
+        return std::string_view::npos;
+    const char* begin = text.data();
+    const char* last = begin + (text.size() - size);
+    const char* m = marker.data();
+    for (const char* p = begin; p <= last; ++p) {
+        p = static_cast<const char*>(std::memchr(p, m[0], static_cast<size_t>(last - p) + 1));
+        if (!p)
+            break;
+        size_t i = 1;
+        while (i < size && p[i] == m[i])
+            ++i;
+        if (i == size)
+            return static_cast<size_t>(p - begin);
+    }
+    return std::string_view::npos;
+}
+
 std::string_view textBetweenView(std::string_view text, std::string_view start,
                                  std::string_view end) {
-    size_t p = text.find(start);
+    size_t p = findMarker(text, start);
     if (p == std::string_view::npos)
         return {};
     std::string_view rest = text.substr(p + start.size());
-    size_t q = rest.find(end);
+    size_t q = findMarker(rest, end);
     if (q == std::string_view::npos)
         return {};
     return rest.substr(0, q);

@@ -7,6 +7,10 @@
 // Helpers that cut values out of the game's mark-up and shape numbers and
 // durations for display. Texts are GBK bytes; lengths count bytes.
 
+// Position of the first occurrence of marker in text (exact bytes), or
+// std::string_view::npos. An empty marker is found at 0.
+size_t findMarker(std::string_view text, std::string_view marker);
+
 // The text between the first occurrence of start and the next occurrence of
 // end after it (both exact, letter case included). Empty when either marker is
 // missing. For an attribute, start is the name with ="  and end is ".

@@ -34,6 +34,27 @@ TEST(TextBetween, ViewPointsIntoTheText) {
     EXPECT_EQ(value.data(), reply.data() + 12);
 }
 
+TEST(FindMarker, FindsTheFirstWholeOccurrence) {
+    const struct {
+        std::string_view text;
+        std::string_view marker;
+        size_t expected;
+    } cases[] = {
+        {"aaab", "aab", 1},
+        {"abcabd", "abd", 3},
+        {"xyz", "z", 2},
+        {"xyz", "yz", 1},
+        {"xy", "xyz", std::string_view::npos},
+        {"", "a", std::string_view::npos},
+        {"abc", "", 0},
+        {"ab\xB3\xB5", "\xB5", 3},
+        {std::string_view("a\0b", 3), "b", 2},
+        {"nick=\"a\" uin=\"1\"", "uin=\"", 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findMarker(c.text, c.marker), c.expected) << c.text << " / " << c.marker;
+}
+
 TEST(MarkTenThousands, InsertsTheSignBeforeTheLastFourBytes) {
     const std::string wan = utf8ToLocal("万");
     const struct {

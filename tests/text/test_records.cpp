@@ -44,6 +44,42 @@ TEST(RecordPattern, FindsEveryRecordInOrder) {
     }
 }
 
+// Plain "opening.*?closing" patterns are searched as two literals; the
+// "(?:)" keeps the same pattern on the regular-expression engine, so both
+// must cut the same records.
+TEST(RecordPattern, LiteralSearchCutsWhatTheEngineCuts) {
+    const struct {
+        const char* literal;
+        const char* engine;
+    } patterns[] = {
+        {"<user.*?</user>", "<user(?:).*?</user>"},
+        {"<car carno.*?reportUin=", "<car carno(?:).*?reportUin="},
+        {"aa.*?aa", "aa(?:).*?aa"},
+        {"<b.*?b>", "<b(?:).*?b>"},
+    };
+    const std::string texts[] = {
+        "",
+        "<user></user>",
+        "<user a></user><user b></user>",
+        "</user><user x>",
+        "<user <user x></user></user>",
+        "<user\n\n</user>x<user></user",
+        "<car carno=\"1\" reportUin=\"\"/><car carno=\"2\"/><car carno reportUin=",
+        "aaaaaaa",
+        "aaa",
+        "<b>",
+        "<b><b>b>",
+        std::string("<user\0</user>\xB3<user\xFF</user>", 27),
+    };
+    for (const auto& p : patterns) {
+        RecordPattern literal(p.literal);
+        RecordPattern engine(p.engine);
+        ASSERT_TRUE(engine.valid()) << p.engine;
+        for (const std::string& text : texts)
+            EXPECT_EQ(literal.records(text), engine.records(text)) << p.literal << " in " << text;
+    }
+}
+
 TEST(RecordPattern, ViewsPointIntoTheText) {
     static const RecordPattern pattern("<b>.*?</b>");
     const std::string text = "xx<b>1</b>";
