@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -72,118 +73,65 @@ size_t insertionPlace(size_t count, bool stopOnEqual, Compare compareAt) {
     return lo + 1;
 }
 
-// A sequence of row indices with insertion and lookup by place in logarithmic
-// time (a treap keyed by place), so that replaying the insertions of a list of
-// 99999 friends stays fast. The halving search above does not always land
-// where a plain sort would put near-equal keys, so the insertions are replayed
-// rather than replaced by a sort.
+// A sequence of row indices with fast insertion and lookup by place, so that
+// replaying the insertions for a list of 99999 friends stays quick: the rows
+// sit in blocks of a few hundred, and the place where each block starts is
+// kept in a small array that a lookup searches by halving. The halving search
+// above does not always land where a plain sort would put near-equal keys, so
+// the insertions are replayed rather than replaced by a sort.
 class RowSequence {
 public:
-    explicit RowSequence(size_t capacity) { nodes_.reserve(capacity); }
-
-    size_t size() const { return sizeOf(root_); }
+    size_t size() const { return size_; }
 
     size_t at(size_t place) const {
-        int32_t node = root_;
-        for (;;) {
-            const Node& n = nodes_[node];
-            size_t left = sizeOf(n.left);
-            if (place < left) {
-                node = n.left;
-            } else if (place == left) {
-                return n.row;
-            } else {
-                place -= left + 1;
-                node = n.right;
-            }
-        }
+        size_t block = blockOf(place);
+        return blocks_[block][place - starts_[block]];
     }
 
     void insert(size_t place, size_t row) {
-        nodes_.push_back({row, nextPriority(), 1, kNone, kNone});
-        int32_t node = static_cast<int32_t>(nodes_.size() - 1);
-        auto [left, right] = split(root_, place);
-        root_ = merge(merge(left, node), right);
+        if (blocks_.empty()) {
+            blocks_.emplace_back();
+            starts_.push_back(0);
+        }
+        size_t block = place == size_ ? blocks_.size() - 1 : blockOf(place);
+        std::vector<size_t>& rows = blocks_[block];
+        rows.insert(rows.begin() + static_cast<ptrdiff_t>(place - starts_[block]), row);
+        for (size_t later = block + 1; later < starts_.size(); ++later)
+            ++starts_[later];
+        ++size_;
+        if (rows.size() >= 2 * kBlockRows)
+            splitBlock(block);
     }
 
     std::vector<size_t> rows() const {
         std::vector<size_t> out;
-        out.reserve(nodes_.size());
-        std::vector<int32_t> stack;
-        int32_t node = root_;
-        while (node != kNone || !stack.empty()) {
-            while (node != kNone) {
-                stack.push_back(node);
-                node = nodes_[node].left;
-            }
-            node = stack.back();
-            stack.pop_back();
-            out.push_back(nodes_[node].row);
-            node = nodes_[node].right;
-        }
+        out.reserve(size_);
+        for (const std::vector<size_t>& rows : blocks_)
+            out.insert(out.end(), rows.begin(), rows.end());
         return out;
     }
 
 private:
-    static constexpr int32_t kNone = -1;
+    static constexpr size_t kBlockRows = 256;
 
-    struct Node {
-        size_t row;
-        uint32_t priority;
-        uint32_t size;
-        int32_t left;
-        int32_t right;
-    };
-
-    uint32_t sizeOf(int32_t node) const { return node == kNone ? 0 : nodes_[node].size; }
-
-    void update(int32_t node) {
-        Node& n = nodes_[node];
-        n.size = 1 + sizeOf(n.left) + sizeOf(n.right);
+    // The block that holds the given place (which must be below size()).
+    size_t blockOf(size_t place) const {
+        auto after = std::upper_bound(starts_.begin(), starts_.end(), place);
+        return static_cast<size_t>(after - starts_.begin()) - 1;
     }
 
-    uint32_t nextPriority() {
-        seed_ ^= seed_ << 13;
-        seed_ ^= seed_ >> 17;
-        seed_ ^= seed_ << 5;
-        return seed_;
+    void splitBlock(size_t block) {
+        std::vector<size_t>& rows = blocks_[block];
+        std::vector<size_t> upper(rows.begin() + kBlockRows, rows.end());
+        rows.resize(kBlockRows);
+        size_t upperStart = starts_[block] + kBlockRows;
+        blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
+        starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1, upperStart);
     }
 
-    // Splits off the first `place` rows of the subtree.
-    std::pair<int32_t, int32_t> split(int32_t node, size_t place) {
-        if (node == kNone)
-            return {kNone, kNone};
-        size_t left = sizeOf(nodes_[node].left);
-        if (place <= left) {
-            auto [a, b] = split(nodes_[node].left, place);
-            nodes_[node].left = b;
-            update(node);
-            return {a, node};
-        }
-        auto [a, b] = split(nodes_[node].right, place - left - 1);
-        nodes_[node].right = a;
-        update(node);
-        return {node, b};
-    }
-
-    int32_t merge(int32_t a, int32_t b) {
-        if (a == kNone)
-            return b;
-        if (b == kNone)
-            return a;
-        if (nodes_[a].priority > nodes_[b].priority) {
-            nodes_[a].right = merge(nodes_[a].right, b);
-            update(a);
-            return a;
-        }
-        nodes_[b].left = merge(a, nodes_[b].left);
-        update(b);
-        return b;
-    }
-
-    std::vector<Node> nodes_;
-    int32_t root_ = kNone;
-    uint32_t seed_ = 2463534242u;
+    std::vector<std::vector<size_t>> blocks_;
+    std::vector<size_t> starts_;
+    size_t size_ = 0;
 };
 
 std::vector<size_t> logicalOrder(const std::vector<std::string>& keys) {
@@ -230,7 +178,7 @@ std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int typ
     if (type == SortLogical) {
         order = logicalOrder(keys);
     } else {
-        RowSequence sequence(keys.size());
+        RowSequence sequence;
         if (isNumeric(type)) {
             std::vector<double> values(keys.size());
             for (size_t row = 0; row < keys.size(); ++row)

@@ -110,7 +110,8 @@ TEST(SortedRowOrder, MatchesInsertingEachKeyWhereCompareCellTextsSays) {
     for (int type : {SortNumber, SortText, SortDateTime}) {
         for (bool caseSensitive : {true, false}) {
             for (int round = 0; round < 20; ++round) {
-                Keys rows(1 + random() % 60);
+                // A few long lists, so that the order is kept across many blocks.
+                Keys rows(round < 3 ? 1500 + random() % 600 : 1 + random() % 60);
                 for (std::string& row : rows)
                     row = pool[random() % pool.size()];
                 Keys placed;
