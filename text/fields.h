@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ size_t findMarker(std::string_view text, std::string_view marker);
 
 // The text between the first occurrence of start and the next occurrence of
 // end after it (both exact, letter case included). Empty when either marker is
-// missing. For an attribute, start is the name with ="  and end is ".
+// missing. For an attribute, start is the name followed by =" and end is ".
 std::string textBetween(std::string_view text, std::string_view start, std::string_view end);
 
 // The same without a copy: a view into text, valid as long as text is.
@@ -26,5 +27,6 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
 std::string markTenThousands(std::string& text);
 
 // A minute count as hours and minutes, each at least two digits:
-// 125 gives 02小时05分钟, 6000 gives 100小时00分钟. A negative count shows as 0.
+// 125 gives 02小时05分钟, 6000 gives 100小时00分钟. A negative count shows as
+// 00小时00分钟.
 std::string formatHoursMinutes(int64_t minutes);
