@@ -93,6 +93,9 @@ int64_t hexTextToInt(std::string_view text) {
 
 std::string hexCodeToLocalChar(std::string_view text) {
     uint32_t value = static_cast<uint32_t>(hexTextToInt(text));
+    // ASCII is the same in GBK; reporter lists and nicknames carry plenty.
+    if (value > 0 && value < 0x80)
+        return std::string(1, static_cast<char>(value));
     const char16_t units[] = {static_cast<char16_t>(value & 0xFFFF),
                               static_cast<char16_t>(value >> 16), 0, 0};
     return wideToLocal(std::u16string_view(units, 4));

@@ -106,6 +106,18 @@ void BM_ReplyRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyRecords)->Unit(benchmark::kMillisecond);
 
+// The same pattern kept on the regular-expression engine (JIT where
+// available), for comparison with the literal search above.
+void BM_ReplyRecordsEngine(benchmark::State& state) {
+    static const RecordPattern engine("<user(?:).*?</user>");
+    const std::string local = utf8ToLocal(friendParkReply());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.records(local));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(local.size()));
+}
+BENCHMARK(BM_ReplyRecordsEngine)->Unit(benchmark::kMillisecond);
+
 void BM_ReplyAttributes(benchmark::State& state) {
     const std::string local = utf8ToLocal(friendParkReply());
     const std::vector<std::string_view> records = userPattern().records(local);
