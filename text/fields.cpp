@@ -71,7 +71,9 @@ std::string textBetween(std::string_view text, std::string_view start, std::stri
 }
 
 std::string markTenThousands(std::string& text) {
-    if (text.size() > 4)
+    // A minus sign is no digit: "-1234" stays, where "-万1234" would misread.
+    size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    if (text.size() > 4 + sign)
         text.insert(text.size() - 4, tenThousandSign());
     return text;
 }

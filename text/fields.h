@@ -23,6 +23,7 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
 
 // Inserts the ten-thousand sign 万 before the last four bytes of a text longer
 // than four bytes (123456 becomes 12万3456); shorter texts stay as they are.
+// A leading minus sign does not count (-12345 becomes -1万2345, -1234 stays).
 // The caller's text receives the result, which is also returned.
 std::string markTenThousands(std::string& text);
 

@@ -66,6 +66,8 @@ TEST(MarkTenThousands, InsertsTheSignBeforeTheLastFourBytes) {
         {"12345", "1" + wan + "2345"},
         {"123456", "12" + wan + "3456"},
         {"123456789", "12345" + wan + "6789"},
+        {"-1234", "-1234"},
+        {"-12345", "-1" + wan + "2345"},
     };
     for (const auto& c : cases) {
         std::string text = c.input;
