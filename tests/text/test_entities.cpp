@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <random>
 
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -39,6 +40,21 @@ TEST(DecodeHexEntities, ReplacesReferencesAndKeepsTheRest) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(decodeHexEntities(c.input), c.expected) << c.name;
+}
+
+// Nicknames and news texts come from the server as they are; any mix of
+// marker pieces must decode without reading past the text (the sanitizer
+// build checks that) and never grow beyond the input.
+TEST(DecodeHexEntities, TakesArbitraryMarkup) {
+    const std::string alphabet = std::string("&#x;0aFgZ|\xB3\xD6", 13) + std::string(1, '\0');
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        std::string decoded = decodeHexEntities(text);
+        EXPECT_LE(decoded.size(), text.size()) << text;
+    }
 }
 
 TEST(ParseHexDigits, SumsDigitValuesWithoutChecking) {

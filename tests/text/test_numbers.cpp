@@ -1,4 +1,6 @@
+#include <cmath>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "text/encoding.h"
 #include "text/numbers.h"
@@ -62,6 +64,20 @@ TEST(TextToDateSerial, ReadsTheFormsThisProgramWrites) {
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(textToDateSerial(utf8ToLocal(c.text)), c.expected) << c.text;
+}
+
+// Cell texts can hold anything; reading them must stay inside the text (the
+// sanitizer build checks that) and give a finite value.
+TEST(TextToDateSerial, TakesArbitraryCellTexts) {
+    const std::string alphabet = "0123456789-/: ." + utf8ToLocal("年月日时分秒");
+    std::mt19937 random(9);
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 24, ' ');
+        for (char& c : text)
+            c = alphabet[random() % alphabet.size()];
+        EXPECT_TRUE(std::isfinite(textToDateSerial(text))) << text;
+        EXPECT_TRUE(std::isfinite(textToNumber(text))) << text;
+    }
 }
 
 } // namespace
