@@ -36,6 +36,8 @@ TEST(CompareCellTexts, FindsTheInsertionPlace) {
         {"texts: equal to the first", {"b", "c"}, "b", SortText, true, 1},
         {"texts: upper case first", {"a", "b"}, "B", SortText, true, 1},
         {"texts: case folded", {"a", "c"}, "B", SortText, false, 2},
+        // 丄 and 乤 are 81 41 and 81 61 in GBK: second bytes, not letters.
+        {"texts: GBK second bytes are not folded", {"乤"}, "丄", SortText, false, 1},
         {"unknown type counts as text", {"9", "10"}, "20", 7, true, 3},
         {"date-times", {"2026-01-01", "2026-12-31"}, "2026年6月1日", SortDateTime, true, 2},
         {"date-times: times of a day",
