@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "image/faults.h"
 #include "runtime/controls.h"
 #include "runtime/edit_box.h"
 #include "runtime/window.h"
@@ -108,6 +109,13 @@ TEST(ScriptedRuntimeTest, ClockMovesAcrossHoursAndDays) {
     scripted.advanceMinutes(-2);
     EXPECT_EQ(runtime().now().minute, 59);
     EXPECT_EQ(runtime().now().year, 2026);
+}
+
+TEST(ScriptedRuntimeTest, RecordsFaultsReportedAnywhere) {
+    ScriptedRuntime scripted;
+    reportFault(Fault::IndexBelowOne);
+    runtime().reportError(1);
+    EXPECT_EQ(scripted.faults(), (std::vector<int>{4, 1}));
 }
 
 TEST(ScriptedRuntimeTest, ExitRunsRoutinesLatestFirstOnce) {

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "image/faults.h"
 #include "runtime/edit_box.h"
 #include "runtime/window.h"
 #include "text/encoding.h"
@@ -16,10 +17,12 @@
 ScriptedRuntime::ScriptedRuntime() : previous_(&runtime()) {
     setRuntime(this);
     setMessagePump([this](int maxWaitMs) { processPendingMessages(maxWaitMs); });
+    setFaultHandler([this](Fault fault) { reportError(static_cast<int>(fault)); });
 }
 
 ScriptedRuntime::~ScriptedRuntime() {
     setMessagePump(nullptr);
+    setFaultHandler(nullptr);
     if (&runtime() == this)
         setRuntime(previous_);
 }
