@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -148,7 +149,8 @@ MessageAnswer QtRuntime::messageBox(const std::string& text, const std::string& 
 
 void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
-    const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    const QString file =
+        QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
     if (!QFileInfo(file).isFile())
         return;
     if (!sound_)

@@ -72,8 +72,12 @@ Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new Win
     QFont font = widget_->font();
     font.setPixelSize(12);
     widget_->setFont(font);
-    widget_->move(layout.left, layout.top);
-    widget_->resize(layout.width > 0 ? layout.width : 1, layout.height > 0 ? layout.height : 1);
+    // A damaged layout must not ask for a surface of gigabytes.
+    auto bounded = [](int value, int low, int high) {
+        return value < low ? low : (value > high ? high : value);
+    };
+    widget_->move(bounded(layout.left, -16384, 16384), bounded(layout.top, -16384, 16384));
+    widget_->resize(bounded(layout.width, 1, 8192), bounded(layout.height, 1, 8192));
     auto* frame = new QVBoxLayout(widget_);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
