@@ -22,6 +22,8 @@ public:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            if (event->type() == QEvent::MouseButtonPress)
+                control_.mousePressArrives();
             const bool right = mouse->button() == Qt::RightButton;
             if (mouse->button() != Qt::LeftButton && !right)
                 return false;

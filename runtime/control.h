@@ -83,6 +83,9 @@ protected:
     // The widget that receives mouse input (a scroll area's viewport).
     virtual QWidget* inputWidget() const { return widget_; }
 
+    // Called for every mouse press, before the widget handles it.
+    virtual void mousePressArrives() {}
+
 private:
     friend class CommonEventRelay;
 

@@ -216,8 +216,19 @@ ListBox::ListBox(const ControlLayout& layout, QWidget* parent)
     for (const std::string& item : layout.items)
         addItem(item);
     setCurrentIndex(layout.currentIndex);
+    // Every choice by the player counts, also a click on the line already
+    // chosen (the canned messages are picked again after the list reopens);
+    // a click that moves the choice reports it once.
     QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this](int row) {
+        rowMoved_ = true;
         emitEvent(0, EventArgs{0, row});
+    });
+    QObject::connect(list_, &QListWidget::itemPressed, list_,
+                     [this](QListWidgetItem*) { pressMoved_ = rowMoved_; });
+    QObject::connect(list_, &QListWidget::itemClicked, list_, [this](QListWidgetItem* item) {
+        if (!pressMoved_)
+            emitEvent(0, EventArgs{0, list_->row(item)});
+        pressMoved_ = false;
     });
     setWidget(list_, layout);
 }

@@ -133,9 +133,12 @@ public:
 protected:
     int rowAt(int x, int y) const override;
     QWidget* inputWidget() const override;
+    void mousePressArrives() override { rowMoved_ = false; }
 
 private:
     QListWidget* list_;
+    bool rowMoved_ = false;   // the current line moved during this press
+    bool pressMoved_ = false; // the last press moved it
 };
 
 // A framed container with a title.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -260,6 +261,20 @@ TEST_F(WindowTest, ChoiceControlsKeepItemsAndValues) {
     list.choose(0);
     EXPECT_EQ(picked, gbk("你的车很漂亮啊！"));
     EXPECT_EQ(list.itemText(9), "");
+
+    // The player's clicks: each one a choice, the same line again included.
+    window.show();
+    std::vector<int> clicked;
+    list.onSelectionChanged([&](const EventArgs& args) { clicked.push_back(args.row); });
+    auto* widget = static_cast<QListWidget*>(list.widget());
+    for (int row : {1, 1, 0}) {
+        const QPoint at = widget->visualItemRect(widget->item(row)).center();
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at);
+    }
+    QTest::keyClick(widget, Qt::Key_Down); // the keys move the choice too
+    const QPoint second = widget->visualItemRect(widget->item(1)).center();
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(clicked, (std::vector<int>{1, 1, 0, 1, 1}));
 }
 
 } // namespace
