@@ -36,15 +36,22 @@ TEST_F(ListViewTest, HiddenColumnKeepsItsPosition) {
     EXPECT_FALSE(list->columnHidden(3));
     EXPECT_EQ(list->columnTitle(3), gbk("爱心"));
 
-    const int row = list->addRow({"10001", "500", "9000", "7"});
+    int row = list->addRow({"10001", "500", "9000", "7"});
     EXPECT_EQ(list->cellText(row, 2), "9000");
     EXPECT_EQ(list->cellText(row, 3), "7");
     // What the player sees in the fourth column is still the fourth cell.
     QAbstractItemModel* model = list->view()->model();
     EXPECT_EQ(model->data(model->index(row, 3)).toString(), QStringLiteral("7"));
 
+    // Replacing every row (as a sort or a reload does) keeps the columns' shape.
+    list->setRows({ListRow{{"1", "2", "3", "4"}, 0, -1}});
+    list->clear();
+    EXPECT_TRUE(list->columnHidden(2));
+    EXPECT_EQ(list->view()->header()->sectionSize(0), 80);
+
     list->setColumnWidth(2, 70);
     EXPECT_FALSE(list->columnHidden(2));
+    row = list->addRow({"10001", "500", "9000", "7"});
     list->setColumnWidth(1, 0);
     EXPECT_TRUE(list->columnHidden(1));
     EXPECT_EQ(list->cellText(row, 1), "500");
