@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "runtime/animation_box.h"
 #include "runtime/controls.h"
 #include "runtime/edit_box.h"
 #include "runtime/list_view.h"
@@ -221,6 +226,60 @@ TEST_F(WindowTest, MousePressesReachTheirControlOrTheWindow) {
     ASSERT_NE(surface, nullptr);
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(1, 1));
     EXPECT_EQ(seen, (std::vector<std::string>{"picture", "label 7", "window"}));
+}
+
+TEST_F(WindowTest, LosingFocusIsEventMinusEight) {
+    Window window(windowOf("留言", {controlOf(ControlKind::ListBox, "列表框1", 1)}));
+    ListBox& canned = window.control<ListBox>(gbk("列表框1"));
+    int lost = 0;
+    canned.onEvent(kEventFocusOut, [&](const EventArgs&) { ++lost; });
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QCoreApplication::sendEvent(canned.widget(), &out);
+    EXPECT_EQ(lost, 1);
+}
+
+std::string pictureBytes(const char* format) {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+}
+
+TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
+    ControlLayout logo = controlOf(ControlKind::AnimationObject, "动画物体_汽车LOGO", 2);
+    Window window(
+        windowOf("主窗口", {controlOf(ControlKind::DrawingBoard, "画板验证码", 1), logo,
+                            controlOf(ControlKind::AnimationBox, "动画框1", 3, 8, 428, 30, 30)}));
+    DrawingBoard& board = window.control<DrawingBoard>(gbk("画板验证码"));
+    const std::string png = pictureBytes("PNG");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"png", png, true}, Case{"jpeg", pictureBytes("JPEG"), true},
+          Case{"empty", "", false}, Case{"an error page", "<html>502</html>", false},
+          Case{"cut short", png.substr(0, png.size() / 2), false}}) {
+        EXPECT_EQ(board.setImage(c.bytes), c.shown) << c.what;
+        EXPECT_EQ(board.hasImage(), c.shown) << c.what;
+    }
+
+    AnimationObject& object = window.control<AnimationObject>(gbk("动画物体_汽车LOGO"));
+    AnimationBox& box = window.control<AnimationBox>(gbk("动画框1"));
+    EXPECT_EQ(box.place(object, 30, 30), 0); // no picture yet
+    EXPECT_TRUE(object.setPicture(png));
+    const int first = box.place(object, 30, 30);
+    const int second = box.place(object, 0, 0);
+    EXPECT_GT(first, 0);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(box.remove(first));
+    EXPECT_FALSE(box.remove(first));
+    EXPECT_EQ(box.objectCount(), 1);
+    EXPECT_FALSE(object.setPicture("junk"));
 }
 
 TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
