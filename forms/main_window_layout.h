@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+#include "image/form_layout.h"
+
+constexpr uint32_t kMainWindowId = 0x52010001;
+
+// The main window: the top strip with the earnings totals, the five-page tab
+// control, the product panel on the right, the menu bar with its three hidden
+// pop-up menus and the three timers.
+WindowLayout mainWindowLayout();
