@@ -66,10 +66,10 @@ ControlLayout& LayoutBuilder::addMenuItem(std::string_view caption) {
     ControlLayout item;
     item.id = nextMenuItem_++;
     item.kind = ControlKind::MenuItem;
-    // Items are named after their captions so that the program can address
-    // them; separators stay nameless.
+    // Menu items are named "菜单_" and their caption so that the program can
+    // address them like any control; separators stay nameless.
     if (caption != "-")
-        item.name = gbk(caption);
+        item.name = gbk("菜单_") + gbk(caption);
     item.caption = gbk(caption);
     item.itemOfPrecedingMenu = true;
     return append(std::move(item));

@@ -191,7 +191,7 @@ TEST(Layouts, MenusAndTheirItemsInOrder) {
     EXPECT_EQ(topLevel, (std::vector<std::string>{"系統", "车场操作", "停车", "设置菜单"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
-        const ControlLayout& menu = control(main, c.menu);
+        const ControlLayout& menu = control(main, "菜单_" + std::string(c.menu));
         EXPECT_EQ(menu.popupOnly, c.popupOnly);
         EXPECT_EQ(menu.visible, !c.popupOnly);
         EXPECT_EQ(menuItems(main, c.menu), c.items);
@@ -268,7 +268,7 @@ TEST(Layouts, TextsAreGbkWithoutLoss) {
     EXPECT_FALSE(phrases.visible);
 
     // "系統" keeps its traditional second character.
-    EXPECT_EQ(control(mainWindowLayout(), "系統").caption, "\xcf\xb5\xbd\x79");
+    EXPECT_EQ(control(mainWindowLayout(), "菜单_系統").caption, "\xcf\xb5\xbd\x79");
     for (const WindowLayout& layout : allLayouts()) {
         for (const ControlLayout& c : layout.controls) {
             if (c.caption.find('?') != std::string::npos)
