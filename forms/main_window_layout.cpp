@@ -37,12 +37,13 @@ void addParkingPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::TransparentLabel, "透明标签_开通时间", {412, 28, 166, 16}, "开通时间：", tab);
 
     uint32_t owner = b.add(K::ShapeBox, "外形框1", {8, 45, 574, 20}, {}, tab).id;
-    b.add(K::Label, "标签1", {8, 1, 24, 16}, "Voxa：", owner);
+    // "Voxa：" needs 40 pixels; its value field follows it.
+    b.add(K::Label, "标签1", {8, 1, 40, 16}, "Voxa：", owner);
     b.add(K::Label, "标签2", {112, 1, 33, 16}, "现金：", owner);
     b.add(K::Label, "标签3", {236, 1, 33, 16}, "经验：", owner);
     b.add(K::Label, "标签4", {360, 1, 34, 16}, "等级：", owner);
     b.add(K::Label, "标签5", {488, 1, 32, 16}, "状态：", owner);
-    b.add(K::TransparentLabel, "透明标签_Voxa号码", {32, 2, 72, 16}, {}, owner);
+    b.add(K::TransparentLabel, "透明标签_Voxa号码", {48, 2, 62, 16}, {}, owner);
     b.add(K::TransparentLabel, "透明标签_现金", {145, 2, 80, 16}, {}, owner);
     b.add(K::TransparentLabel, "透明标签_经验", {269, 2, 80, 16}, {}, owner);
     b.add(K::TransparentLabel, "透明标签_等级", {394, 2, 56, 16}, {}, owner);
@@ -236,16 +237,19 @@ void addProductPanel(LayoutBuilder& b) {
 
     uint32_t page = b.add(K::GroupBox, "分组框_程序主页", {600, 364, 304, 280}, {}).id;
     // Larger than its group box, which clips the browser's border.
-    b.add(K::BrowserBox, "超文本浏览框1", {-8, -14, 384, 344},
-          "<html><body><h3>Voxa停车位辅助器</h3>"
-          "<p>自动停车：把空闲的汽车停进好友的空车位。</p>"
-          "<p>自动贴条：车停满设置的分钟数后自动贴条。</p>"
-          "<p>举报：好友的车停够8小时即可举报。</p>"
-          "</body></html>",
-          page);
+    b.add(K::BrowserBox, "超文本浏览框1", {-8, -14, 384, 344}, {}, page);
 }
 
 } // namespace
+
+std::string productPageHtml() {
+    // The first line stays blank: the group box clips the page's top edge.
+    return gbk("<html><body><p>&nbsp;</p><h3>Voxa停车位辅助器</h3>"
+               "<p>自动停车：把空闲的汽车停进好友的空车位。</p>"
+               "<p>自动贴条：车停满设置的分钟数后自动贴条。</p>"
+               "<p>举报：好友的车停够8小时即可举报。</p>"
+               "</body></html>");
+}
 
 WindowLayout mainWindowLayout() {
     LayoutBuilder b(1, "MainWindow", "Voxa停车位辅助器", {50, 50, 910, 703});

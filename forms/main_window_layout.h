@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "image/form_layout.h"
 
@@ -10,3 +11,7 @@ constexpr uint32_t kMainWindowId = 0x52010001;
 // control, the product panel on the right, the menu bar with its three hidden
 // pop-up menus and the three timers.
 WindowLayout mainWindowLayout();
+
+// The page that the product panel's browser box shows (GBK mark-up); the
+// browser box takes its page from the program, not from the layout.
+std::string productPageHtml();

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// Builds each of the five windows at its design state and saves a picture of
+// it as <directory>/<window>.png (main_window, login_window, code_prompt,
+// friend_details, message_window). Needs a QApplication. False, with a
+// message in `error`, when a window cannot be built or a file not written.
+bool saveScreenshots(const std::string& directory, std::string& error);
