@@ -1,6 +1,5 @@
 #include "ui/screenshots.h"
 
-#include <functional>
 #include <optional>
 
 #include <QApplication>
@@ -21,74 +20,71 @@
 
 namespace {
 
-struct Shot {
-    const char* file;
-    WindowLayout (*layout)();
-    // Binds the typed struct and fills in what the program, not the layout,
-    // puts into the window before it is first seen.
-    std::function<bool(Window&, std::string&)> prepare;
-};
-
 template <class Form>
-bool bound(const std::optional<Form>& form, const std::string& missing, std::string& error) {
+std::optional<Form> bindForPicture(Window& window,
+                                   std::optional<Form> (*bind)(Window&, std::string*),
+                                   const char* file, std::string& error) {
+    std::string missing;
+    std::optional<Form> form = bind(window, &missing);
     if (!form)
-        error = missing;
-    return form.has_value();
+        error = std::string(file) + " lacks controls:\n" + missing;
+    return form;
+}
+
+bool savePicture(Window& window, const QDir& directory, const char* file, std::string& error) {
+    QApplication::processEvents();
+    QString path = directory.filePath(QString::fromUtf8(file) + QStringLiteral(".png"));
+    if (!window.widget()->grab().save(path, "PNG")) {
+        error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// A window that shows nothing beyond its layout.
+template <class Form>
+bool shootPlain(const QDir& directory, const char* file, const WindowLayout& layout,
+                std::optional<Form> (*bind)(Window&, std::string*), std::string& error) {
+    Window window(layout);
+    if (!bindForPicture(window, bind, file, error))
+        return false;
+    window.show();
+    bool saved = savePicture(window, directory, file, error);
+    window.close();
+    return saved;
+}
+
+// The main window once per page of its tab control.
+bool shootMainWindow(const QDir& directory, std::string& error) {
+    Window window(mainWindowLayout());
+    std::optional<MainWindow> main = bindForPicture(window, bindMainWindow, "main_window", error);
+    if (!main)
+        return false;
+    main->超文本浏览框1.setHtml(productPageHtml());
+    window.show();
+    const char* pages[] = {"main_window", "main_window_report", "main_window_market",
+                           "main_window_settings", "main_window_news"};
+    for (int page = 0; page < 5; ++page) {
+        main->高级选择夹1.setCurrentIndex(page);
+        if (!savePicture(window, directory, pages[page], error))
+            return false;
+    }
+    window.close();
+    return true;
 }
 
 } // namespace
 
 bool saveScreenshots(const std::string& directory, std::string& error) {
-    if (!QDir().mkpath(QString::fromStdString(directory))) {
+    QDir dir(QString::fromStdString(directory));
+    if (!dir.mkpath(QStringLiteral("."))) {
         error = "cannot create the directory " + directory;
         return false;
     }
-    const Shot shots[] = {
-        {"main_window", mainWindowLayout,
-         [](Window& w, std::string& e) {
-             std::string missing;
-             std::optional<MainWindow> form = bindMainWindow(w, &missing);
-             if (form)
-                 form->超文本浏览框1.setHtml(productPageHtml());
-             return bound(form, missing, e);
-         }},
-        {"login_window", loginWindowLayout,
-         [](Window& w, std::string& e) {
-             std::string missing;
-             return bound(bindLoginWindow(w, &missing), missing, e);
-         }},
-        {"code_prompt", codePromptLayout,
-         [](Window& w, std::string& e) {
-             std::string missing;
-             return bound(bindCodePromptDialog(w, &missing), missing, e);
-         }},
-        {"friend_details", friendDetailsLayout,
-         [](Window& w, std::string& e) {
-             std::string missing;
-             return bound(bindFriendDetailsWindow(w, &missing), missing, e);
-         }},
-        {"message_window", messageWindowLayout,
-         [](Window& w, std::string& e) {
-             std::string missing;
-             return bound(bindMessageWindow(w, &missing), missing, e);
-         }},
-    };
-    for (const Shot& shot : shots) {
-        Window window(shot.layout());
-        std::string missing;
-        if (!shot.prepare(window, missing)) {
-            error = std::string(shot.file) + " lacks controls:\n" + missing;
-            return false;
-        }
-        window.show();
-        QApplication::processEvents();
-        QString path =
-            QDir(QString::fromStdString(directory)).filePath(QString(shot.file) + ".png");
-        if (!window.widget()->grab().save(path, "PNG")) {
-            error = "cannot write " + path.toStdString();
-            return false;
-        }
-        window.close();
-    }
-    return true;
+    return shootMainWindow(dir, error) &&
+           shootPlain(dir, "login_window", loginWindowLayout(), bindLoginWindow, error) &&
+           shootPlain(dir, "code_prompt", codePromptLayout(), bindCodePromptDialog, error) &&
+           shootPlain(dir, "friend_details", friendDetailsLayout(), bindFriendDetailsWindow,
+                      error) &&
+           shootPlain(dir, "message_window", messageWindowLayout(), bindMessageWindow, error);
 }
