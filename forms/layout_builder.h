@@ -45,7 +45,6 @@ public:
     ControlLayout& addMenu(std::string_view caption, bool popupOnly = false);
     ControlLayout& addMenuItem(std::string_view caption);
 
-    WindowLayout& layout() { return layout_; }
     WindowLayout take() { return std::move(layout_); }
 
 private:
