@@ -255,6 +255,38 @@ TEST(Layouts, DesignValuesOfTheSettingsPage) {
     EXPECT_EQ(control(main, "标签11").caption, std::to_string(note.caption.size()) + "/50");
 }
 
+TEST(Layouts, EditBoxLimitsAndChoiceLists) {
+    struct Case {
+        WindowLayout layout;
+        const char* box;
+        int maxLength;
+        bool masked;
+        bool multiline;
+    } cases[] = {
+        {mainWindowLayout(), "编辑框3", 50, false, false},
+        {loginWindowLayout(), "编辑框Voxa密码", 0, true, false},
+        {loginWindowLayout(), "编辑框验证码", 4, false, false},
+        {codePromptLayout(), "编辑框1", 4, false, false},
+        {messageWindowLayout(), "编辑框1", 50, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const ControlLayout& box = control(c.layout, c.box);
+        EXPECT_EQ(box.kind, ControlKind::EditBox);
+        EXPECT_EQ(box.maxLength, c.maxLength);
+        EXPECT_EQ(box.masked, c.masked);
+        EXPECT_EQ(box.multiline, c.multiline);
+    }
+
+    WindowLayout main = mainWindowLayout();
+    const ControlLayout& kinds = control(main, "组合框_类型");
+    EXPECT_EQ(kinds.items, texts({"请选择种类"}));
+    EXPECT_EQ(kinds.itemValues, std::vector<int32_t>{0});
+    EXPECT_EQ(control(main, "组合框_颜色").items,
+              texts({"黑色", "白色", "灰色", "蓝色", "红色", "黄色", "绿色"}));
+    EXPECT_TRUE(control(loginWindowLayout(), "组合框Voxa账号").editable);
+}
+
 // Texts are GBK, converted without loss: a character missing from GBK would
 // have turned into "?".
 TEST(Layouts, TextsAreGbkWithoutLoss) {
