@@ -278,6 +278,8 @@ TEST(Layouts, EditBoxLimitsAndChoiceLists) {
         EXPECT_EQ(box.multiline, c.multiline);
     }
 
+    EXPECT_GT(control(codePromptLayout(), "编辑框1").fontPixelSize, 12) << "a large font";
+
     WindowLayout main = mainWindowLayout();
     const ControlLayout& kinds = control(main, "组合框_类型");
     EXPECT_EQ(kinds.items, texts({"请选择种类"}));
