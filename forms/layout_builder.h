@@ -56,7 +56,7 @@ private:
 };
 
 // UTF-8 source text to the program's GBK.
-std::string gbk(std::string_view utf8);
+std::string toGbk(std::string_view utf8);
 
 std::vector<ListColumn> columns(std::initializer_list<ColumnSpec> specs);
 std::vector<std::string> texts(std::initializer_list<std::string_view> utf8);

@@ -60,14 +60,14 @@ TEST_F(Windows, EveryWindowBuildsAndBinds) {
 TEST_F(Windows, BindingNamesWhatTheLayoutLacks) {
     WindowLayout withoutButton = mainWindowLayout();
     std::erase_if(withoutButton.controls,
-                  [](const ControlLayout& c) { return c.name == gbk("按钮4"); });
+                  [](const ControlLayout& c) { return c.name == toGbk("按钮4"); });
     std::string missing;
     EXPECT_FALSE(binds(withoutButton, bindMainWindow, missing));
     EXPECT_EQ(missing, "按钮4 (missing)\n");
 
     WindowLayout wrongKind = messageWindowLayout();
     for (ControlLayout& c : wrongKind.controls) {
-        if (c.name == gbk("编辑框1"))
+        if (c.name == toGbk("编辑框1"))
             c.kind = ControlKind::Label;
     }
     EXPECT_FALSE(binds(wrongKind, bindMessageWindow, missing));
@@ -115,13 +115,13 @@ TEST_F(Windows, TicketNoteHoldsFiftyBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());
-        note.setText(gbk(c.before));
+        note.setText(toGbk(c.before));
         line->setCursorPosition(line->text().size());
         typeText(line, c.typed);
         EXPECT_EQ(note.text().size(), c.bytesAfter);
     }
 
-    note.setText(gbk(std::string(30, 'x') + "停车停车停车停车停车停车"));
+    note.setText(toGbk(std::string(30, 'x') + "停车停车停车停车停车停车"));
     EXPECT_EQ(note.text().size(), 50u) << "a text set by the program is cut to fit";
 }
 
