@@ -5,7 +5,6 @@
 #include "runtime/list_sort.h"
 #include "runtime/list_view.h"
 #include "runtime/window.h"
-#include "tests/support/qt_application.h"
 #include "text/encoding.h"
 
 // A friends list of 100,000 rows, shown, as the game fills and sorts it.
@@ -14,8 +13,21 @@ namespace {
 
 constexpr int kRows = 100'000;
 
+void ensureApplication() {
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "bench_runtime";
+    static char* argv[] = {name, nullptr};
+    // Kept to the end of the process, past Google Benchmark's own statics.
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}
+
 std::unique_ptr<Window> friendsWindow() {
-    ensureQtApplication();
+    ensureApplication();
     ControlLayout list;
     list.kind = ControlKind::ListView;
     list.name = "list";
