@@ -32,6 +32,9 @@ TEST(ScriptedRuntimeTest, AnswersMessageBoxesFromItsScript) {
 
 TEST(ScriptedRuntimeTest, RestoresThePreviousRuntime) {
     RuntimeServices* before = &runtime();
+    // Without a runtime of its own the program still gets answers: a question
+    // is declined, nothing waits.
+    EXPECT_FALSE(askYesNo(gbk("确定要举报吗？"), gbk("提示")));
     {
         ScriptedRuntime outer;
         {
