@@ -64,6 +64,15 @@ TEST_F(WindowTest, ChildrenSitInTheirContainers) {
     EXPECT_EQ(window.control<Label>(gbk("标签9")).widget()->parentWidget()->parentWidget(),
               window.widget());
     EXPECT_EQ(tabControl.pageTitle(1), gbk("举报车辆"));
+
+    std::vector<int> pages;
+    tabControl.onPageChanged([&](const EventArgs& args) { pages.push_back(args.row); });
+    tabControl.setCurrentIndex(1);
+    tabControl.setCurrentIndex(1);
+    tabControl.setCurrentIndex(7); // no such page
+    auto* tabWidget = static_cast<QTabWidget*>(tabControl.widget());
+    tabWidget->setCurrentIndex(0); // as a click on the first tab does
+    EXPECT_EQ(pages, (std::vector<int>{1, 0}));
 }
 
 TEST_F(WindowTest, LookupGivesTypedControlsOrAHiddenStandIn) {
