@@ -13,7 +13,7 @@ struct Settings {
     std::string catalogueServer;
 };
 
-inline constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
+inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";
 
 Settings defaultSettings();
 

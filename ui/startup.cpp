@@ -6,9 +6,11 @@
 #include "forms/login_window.h"
 #include "forms/login_window_layout.h"
 #include "forms/main_window_layout.h"
+#include "game/services.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/pacing.h"
+#include "ui/login_session.h"
 
 namespace {
 
@@ -39,10 +41,8 @@ void updateSignInMenu(MainWindow& main) {
 void showLoginWindow(MainWindow& main) {
     {
         Window window(loginWindowLayout());
-        if (std::optional<LoginWindow> login = bindLoginWindow(window)) {
-            login->登陆按钮1.onClicked([](const EventArgs&) { runtime().exitProgram(0); });
-        }
-        runtime().showModal(window);
+        if (std::optional<LoginWindow> login = bindLoginWindow(window))
+            runLoginWindow(*login, [&main] { raiseEarningsLabels(main); });
     }
     updateSignInMenu(main);
 }
@@ -70,6 +70,8 @@ std::unique_ptr<MainWindowInstance> createMainWindow(std::string& error) {
 int startProgram(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
+    setServiceAddresses({settings.loginServer, settings.gameServer, settings.imageServer,
+                         settings.catalogueServer});
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
 
