@@ -15,9 +15,3 @@ void ensureQtApplication() {
     static QApplication* application = new QApplication(argc, argv);
     (void)application;
 }
-
-// The font configuration library keeps caches for the whole process and frees
-// them nowhere; the leak checker of the sanitizer build is told to skip them.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
