@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <regex>
 
 #include "game_client.h"
 #include "text/encoding.h"
@@ -43,10 +42,15 @@ std::map<int, CutModel> cutCatalogue(std::string s, std::vector<std::string>& ca
     replaceAll(s, "'],", endMarker);
     s = s.substr(0, s.size() - 5) + endMarker;
     std::map<int, CutModel> models;
-    std::regex entry(startMarker + "[\\s\\S]*?" + endMarker);
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), entry); it != std::sregex_iterator();
-         ++it) {
-        std::string m = it->str();
+    // The shortest match of start marker, anything, end marker, left to right.
+    for (size_t from = 0;;) {
+        size_t open = s.find(startMarker, from);
+        size_t close =
+            open == std::string::npos ? open : s.find(endMarker, open + startMarker.size());
+        if (close == std::string::npos)
+            break;
+        std::string m = s.substr(open, close + endMarker.size() - open);
+        from = close + endMarker.size();
         int id = std::atoi(between(m, startMarker, ",").c_str());
         auto p = split(m, ',');
         CutModel model;
