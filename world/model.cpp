@@ -184,6 +184,8 @@ int World::pickModel(int playerLevel) {
 }
 
 int64_t World::now() const {
+    if (eventMinute_ >= 0)
+        return eventMinute_;
     auto elapsed = std::chrono::steady_clock::now() - startReal_;
     double minutes = std::chrono::duration<double>(elapsed).count() / 60.0 * setup_.speed;
     return startMinute_ + advanced_ + static_cast<int64_t>(std::floor(minutes));
@@ -200,8 +202,12 @@ void World::settle() {
     while (!schedule_.empty() && schedule_.top().at <= t) {
         Event e = schedule_.top();
         schedule_.pop();
-        if (e.car < cars_.size() && cars_[e.car].turn == e.turn)
+        // A friend acts at its own minute, however late the clock comes to it.
+        if (e.car < cars_.size() && cars_[e.car].turn == e.turn) {
+            eventMinute_ = e.at;
             actOut(e.car);
+            eventMinute_ = -1;
+        }
     }
 }
 
@@ -321,8 +327,10 @@ void World::actOut(uint32_t carIndex) {
         int64_t earned = carEarnings(*findCarModel(car.model), now() - car.since);
         owner.cash += earned;
         owner.experience += kParkExperience;
-        addNews(players_[lot].lotNews,
-                nickLink(car.owner) + hexReferences("开走了停在您车位的" + modelName(car) + "。"));
+        if (!players_[lot].simulated)
+            addNews(players_[lot].lotNews,
+                    nickLink(car.owner) +
+                        hexReferences("开走了停在您车位的" + modelName(car) + "。"));
         sendHome(carIndex);
         if (random(3) != 0)
             tryParkSomewhere(carIndex);
@@ -330,8 +338,10 @@ void World::actOut(uint32_t carIndex) {
         tryParkSomewhere(carIndex);
     }
     if (car.lot != kNobody) {
-        addNews(players_[car.lot].lotNews,
-                nickLink(car.owner) + hexReferences("把" + modelName(car) + "停在了您的车位。"));
+        if (!players_[car.lot].simulated)
+            addNews(players_[car.lot].lotNews,
+                    nickLink(car.owner) +
+                        hexReferences("把" + modelName(car) + "停在了您的车位。"));
         schedule(carIndex, now() + kEarliestLeave + static_cast<int64_t>(random(1440)));
     } else {
         schedule(carIndex, now() + 60 + static_cast<int64_t>(random(600)));
@@ -353,13 +363,25 @@ void World::reportAround(uint32_t reporter) {
                 car.reporters.end())
                 continue;
             car.reporters.push_back(reporter);
-            players_[f].reportsReceived.push_back(Report{now(), reporter});
+            recordReport(f, reporter);
+            if (players_[f].simulated)
+                return;
             addNews(players_[f].carNews,
                     nickLink(reporter) + hexReferences("举报了您停在" + players_[car.lot].nick +
                                                        "车位的" + modelName(car) + "。"));
             return;
         }
     }
+}
+
+void World::recordReport(uint32_t owner, uint32_t reporter) {
+    // Only the last seven days count; older reports go as new ones come.
+    auto& reports = players_[owner].reportsReceived;
+    int64_t since = now() - 7 * kMinutesPerDay;
+    auto kept = std::find_if(reports.begin(), reports.end(),
+                             [since](const Report& r) { return r.minute >= since; });
+    reports.erase(reports.begin(), kept);
+    reports.push_back(Report{now(), reporter});
 }
 
 void World::addNews(std::vector<NewsItem>& feed, std::string markup) {
@@ -465,7 +487,7 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
     car.reporters.push_back(player);
     players_[player].cash += out.money;
     players_[player].experience += out.experience;
-    players_[owner].reportsReceived.push_back(Report{now(), player});
+    recordReport(owner, player);
     addNews(players_[owner].carNews,
             nickLink(player) + hexReferences("举报了您停在" + players_[lot].nick + "车位的" +
                                              modelName(car) + "。"));

@@ -150,6 +150,9 @@ private:
     void schedule(uint32_t carIndex, int64_t at);
     void actOut(uint32_t carIndex);
     void reportAround(uint32_t reporter);
+    void recordReport(uint32_t owner, uint32_t reporter);
+    // Friends' feeds grow only through what signed-in players do: nobody reads
+    // what friends do among themselves, and a big world must stay small.
     void addNews(std::vector<NewsItem>& feed, std::string markup);
     std::string nickLink(uint32_t player) const;
     std::string modelName(const Car& car) const;
@@ -164,6 +167,7 @@ private:
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> schedule_;
     int64_t startMinute_ = 0;
     int64_t advanced_ = 0;
+    int64_t eventMinute_ = -1; // while a scheduled event runs: its minute
     std::chrono::steady_clock::time_point startReal_;
     int64_t registrationDay_ = -1;
     int registrationsThatDay_ = 0;
