@@ -332,6 +332,8 @@ void World::actOut(uint32_t carIndex) {
                     nickLink(car.owner) +
                         hexReferences("开走了停在您车位的" + modelName(car) + "。"));
         sendHome(carIndex);
+        if (random(4) == 0)
+            reportAround(car.owner);
         if (random(3) != 0)
             tryParkSomewhere(carIndex);
     } else {
@@ -344,10 +346,9 @@ void World::actOut(uint32_t carIndex) {
                         hexReferences("把" + modelName(car) + "停在了您的车位。"));
         schedule(carIndex, now() + kEarliestLeave + static_cast<int64_t>(random(1440)));
     } else {
-        schedule(carIndex, now() + 60 + static_cast<int64_t>(random(600)));
+        // Lots are often full; an idle car tries again some hours later.
+        schedule(carIndex, now() + 120 + static_cast<int64_t>(random(720)));
     }
-    if (random(3) == 0)
-        reportAround(car.owner);
 }
 
 // A friend now and then reports a car of one of its friends that has stood
@@ -356,7 +357,9 @@ void World::reportAround(uint32_t reporter) {
     for (uint32_t f : players_[reporter].friends) {
         for (uint32_t c : players_[f].cars) {
             Car& car = cars_[c];
-            if (car.lot == kNobody || car.lot == reporter ||
+            // A few reports per stand are enough: the demo player is everybody's
+            // friend, and a hundred thousand reports of one car help nobody.
+            if (car.lot == kNobody || car.lot == reporter || car.reporters.size() >= 3 ||
                 minutesStanding(car) < kReportableMinutes)
                 continue;
             if (std::find(car.reporters.begin(), car.reporters.end(), reporter) !=
