@@ -34,7 +34,7 @@ std::string percentDecoded(std::string_view text) {
 
 void appendReference(std::string& out, uint32_t cp) {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "&#x%04X;", cp);
+    std::snprintf(buffer, sizeof buffer, "&#x%04X;", static_cast<unsigned>(cp & 0xFFFF));
     out += buffer;
 }
 
@@ -69,7 +69,14 @@ std::string hexReferences(std::string_view utf8) {
             ++i;
             continue;
         }
-        appendReference(out, cp);
+        // Beyond the first plane a character is written as its two UTF-16
+        // units, since a reference names one unit.
+        if (cp > 0xFFFF) {
+            appendReference(out, 0xD800 + ((cp - 0x10000) >> 10));
+            appendReference(out, 0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            appendReference(out, cp);
+        }
         i += length;
     }
     return out;

@@ -10,7 +10,8 @@
 
 // A UTF-8 text as the game writes nicknames, messages and news: every
 // character outside printable ASCII, and every character that would end an
-// attribute or open mark-up (" ' & < > |), becomes &#xHHHH;.
+// attribute or open mark-up (" ' & < > |), becomes &#xHHHH; with four
+// hexadecimal digits, one reference per UTF-16 unit.
 std::string hexReferences(std::string_view utf8);
 
 // Form fields of a request body: "a=1&b=2", values not percent-encoded except

@@ -1,5 +1,6 @@
 #include "game_client.h"
 
+#include "text/fields.h"
 #include "world/digest.h"
 
 GameClient::GameClient(int port) : client_("127.0.0.1", port) {
@@ -52,13 +53,7 @@ bool GameClient::signIn(const std::string& uin, const std::string& password,
 }
 
 std::string attribute(const std::string& text, const std::string& name) {
-    std::string marker = name + "=\"";
-    size_t start = text.find(marker);
-    if (start == std::string::npos)
-        return {};
-    start += marker.size();
-    size_t end = text.find('"', start);
-    return end == std::string::npos ? std::string() : text.substr(start, end - start);
+    return textBetween(text, name + "=\"", "\"");
 }
 
 std::vector<std::string> records(const std::string& text, const std::string& open,

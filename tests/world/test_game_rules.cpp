@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game_client.h"
+#include "text/encoding.h"
+#include "text/entities.h"
 #include "world/catalogue.h"
 #include "world/pages.h"
 
@@ -302,6 +304,9 @@ TEST(News, MessagesAndTicketsShowInTheFeeds) {
     std::string feed =
         world.server->withWorld([&](World& w) { return newsPage(w, friendIndex, 2); });
     EXPECT_NE(feed.find("&#x4F60;&#x597D;&#x0026;&#x518D;&#x89C1;"), std::string::npos) << feed;
+    // The assistant's own decoding gives back the GBK words, "&" included.
+    EXPECT_NE(decodeHexEntities(utf8ToLocal(feed)).find("\xC4\xE3\xBA\xC3&\xD4\xD9\xBC\xFB"),
+              std::string::npos);
 
     me.post("/cgi-bin/parker_user_pin", ticketBody(places(me, kMe)[1], "0"));
     std::string lotNews = me.get("/cgi-bin/parker_user_dynamic?type=2");

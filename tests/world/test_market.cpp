@@ -2,6 +2,8 @@
 
 #include "game_client.h"
 #include "text/encoding.h"
+#include "text/fields.h"
+#include "text/records.h"
 #include "world/catalogue.h"
 
 namespace {
@@ -12,15 +14,6 @@ namespace {
 struct CutModel {
     std::string name, price, category, income, colours, level;
 };
-
-std::string between(const std::string& text, const std::string& start, const std::string& end) {
-    size_t p = text.find(start);
-    if (p == std::string::npos)
-        return {};
-    p += start.size();
-    size_t q = text.find(end, p);
-    return q == std::string::npos ? std::string() : text.substr(p, q - p);
-}
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> pieces;
@@ -42,33 +35,25 @@ std::map<int, CutModel> cutCatalogue(std::string s, std::vector<std::string>& ca
     replaceAll(s, "'],", endMarker);
     s = s.substr(0, s.size() - 5) + endMarker;
     std::map<int, CutModel> models;
-    // The shortest match of start marker, anything, end marker, left to right.
-    for (size_t from = 0;;) {
-        size_t open = s.find(startMarker, from);
-        size_t close =
-            open == std::string::npos ? open : s.find(endMarker, open + startMarker.size());
-        if (close == std::string::npos)
-            break;
-        std::string m = s.substr(open, close + endMarker.size() - open);
-        from = close + endMarker.size();
-        int id = std::atoi(between(m, startMarker, ",").c_str());
+    RecordPattern entry(startMarker + ".*?" + endMarker);
+    for (const std::string& m : entry.recordCopies(s)) {
+        int id = std::atoi(textBetween(m, startMarker, ",").c_str());
         auto p = split(m, ',');
         CutModel model;
-        model.name = between(p[1], "'", "'");
+        model.name = textBetween(p[1], "'", "'");
         model.price = p[2];
         model.category = p[3];
-        double income = std::atoi(p[4].c_str()) / 5.0;
-        char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%g", income);
-        model.income = buffer;
-        model.colours = between(m, ",[", "],");
-        auto tail = split(between(m, "],", "'"), ',');
+        char income[32];
+        std::snprintf(income, sizeof income, "%g", std::atoi(p[4].c_str()) / 5.0);
+        model.income = income;
+        model.colours = textBetween(m, ",[", "],");
+        auto tail = split(textBetween(m, "],", "'"), ',');
         model.level = tail.size() >= 3 ? tail[2] : "";
         if (id >= 1 && id <= 600)
             models[id] = model;
     }
-    for (const std::string& piece : split(between(s, "var cars", "cars_filter"), ','))
-        categories.push_back(between(piece, "'", "'"));
+    for (const std::string& piece : split(textBetween(s, "var cars", "cars_filter"), ','))
+        categories.push_back(textBetween(piece, "'", "'"));
     return models;
 }
 

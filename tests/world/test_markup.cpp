@@ -13,8 +13,8 @@ TEST(HexReferences, WritesCharactersThatCouldBreakTheMarkup) {
         {"abc 123", "abc 123"},
         {"\xE4\xB8\xAD\xE6\x96\x87", "&#x4E2D;&#x6587;"}, // 中文
         {"a\"b'c&<>|", "a&#x0022;b&#x0027;c&#x0026;&#x003C;&#x003E;&#x007C;"},
-        {"\xF0\x9F\x98\x80", "&#x1F600;"},
-        {"x\xE4\xB8", "x&#xFFFD;&#xFFFD;"}, // cut-off sequence
+        {"\xF0\x9F\x98\x80", "&#xD83D;&#xDE00;"}, // beyond the first plane: two units
+        {"x\xE4\xB8", "x&#xFFFD;&#xFFFD;"},       // cut-off sequence
         {"\n", "&#x000A;"},
     };
     for (const auto& c : cases)
