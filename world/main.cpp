@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -7,6 +8,8 @@
 #include "world/server.h"
 
 int main(int argc, char** argv) {
+    // A client that hangs up early must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
     CommandLine line = parseCommandLine(argc, argv);
     if (line.help) {
         std::fputs(usageText().c_str(), stdout);
