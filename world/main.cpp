@@ -31,14 +31,14 @@ int main(int argc, char** argv) {
                      line.server.port);
         return 1;
     }
-    std::printf("listening on http://%s:%d\n", line.server.host.c_str(), port);
-    std::fflush(stdout);
     auto newcomers = server.withWorld([](World& world) {
         std::vector<uint64_t> uins;
         for (uint32_t p : world.playersWithoutLot())
             uins.push_back(world.player(p).uin);
         return uins;
     });
+    std::printf("listening on http://%s:%d\n", line.server.host.c_str(), port);
+    std::fflush(stdout);
     std::printf("player %llu\npassword %s\n", static_cast<unsigned long long>(line.setup.player),
                 line.setup.password.c_str());
     for (uint64_t uin : newcomers)
