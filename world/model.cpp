@@ -36,13 +36,13 @@ World::World(const WorldSetup& setup)
     players_.reserve(static_cast<size_t>(friendCount) + 3);
 
     uint32_t demo = addPlayer(setup.player, "停车达人");
-    Player& me = players_[demo];
-    me.passwordDigest = digest;
-    me.simulated = false;
-    me.cash = 30000;
-    me.experience = 2500;
-    me.registeredAt = startMinute_ - 90 * kMinutesPerDay;
-    me.loveColour = 5;
+    Player* me = &players_[demo];
+    me->passwordDigest = digest;
+    me->simulated = false;
+    me->cash = 30000;
+    me->experience = 2500;
+    me->registeredAt = startMinute_ - 90 * kMinutesPerDay;
+    me->loveColour = 5;
 
     // Two accounts that can sign in but have no lot yet, for the registration.
     for (uint64_t uin = setup.player + 1; newcomers_.size() < 2; ++uin) {
@@ -86,6 +86,7 @@ World::World(const WorldSetup& setup)
         }
     }
 
+    me = &players_[demo]; // players_ is complete: the pointer stays valid from here
     // Cars: the demo player has four, each friend one to three.
     for (int model : {1, 6, 11, 16})
         addCar(demo, model, findCarModel(model)->colours.front());
@@ -103,10 +104,10 @@ World::World(const WorldSetup& setup)
     int place = 2;
     for (uint32_t f = firstFriend; f < total && place <= kPlaces; ++f, ++place)
         parkAt(players_[f].cars.front(), demo, place, startMinute_ - random(400));
-    for (size_t k = 0; k < 2 && k < me.cars.size(); ++k) {
-        uint32_t carIndex = me.cars[k];
-        for (size_t attempt = 0; attempt < 8 && me.friends.size(); ++attempt) {
-            uint32_t lot = me.friends[random(me.friends.size())];
+    for (size_t k = 0; k < 2 && k < me->cars.size(); ++k) {
+        uint32_t carIndex = me->cars[k];
+        for (size_t attempt = 0; attempt < 8 && me->friends.size(); ++attempt) {
+            uint32_t lot = me->friends[random(me->friends.size())];
             int free = 0;
             for (int q = 2; q <= kPlaces && !free; ++q)
                 if (players_[lot].places[q - 1] == kNobody)
@@ -131,12 +132,12 @@ World::World(const WorldSetup& setup)
     }
 
     // A few reports of the last days, so that the history has something to show.
-    for (int k = 0; k < 3 && !me.friends.empty(); ++k) {
-        uint32_t reporter = me.friends[random(me.friends.size())];
+    for (int k = 0; k < 3 && !me->friends.empty(); ++k) {
+        uint32_t reporter = me->friends[random(me->friends.size())];
         int64_t when = startMinute_ - 1 - static_cast<int64_t>(random(6 * kMinutesPerDay));
-        me.reportsReceived.push_back(Report{when, reporter});
+        me->reportsReceived.push_back(Report{when, reporter});
     }
-    std::sort(me.reportsReceived.begin(), me.reportsReceived.end(),
+    std::sort(me->reportsReceived.begin(), me->reportsReceived.end(),
               [](const Report& a, const Report& b) { return a.minute < b.minute; });
 }
 
