@@ -1,5 +1,6 @@
 #include "world/handlers_game.h"
 
+#include "text/encoding.h"
 #include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/pages.h"
@@ -137,31 +138,31 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
                                                      static_cast<uint64_t>(*owner), *place)));
     });
 
-    server.Post("/cgi-bin/parker_user_pin", [&state](const httplib::Request& req,
-                                                     httplib::Response& res) {
-        Form form = parseForm(req.body);
-        std::lock_guard lock(state.mutex);
-        state.world.settle();
-        uint32_t me = requirePlayer(req, res, state);
-        if (me == kNobody)
-            return;
-        auto place = field(form, "parkno");
-        auto carId = field(form, "carid");
-        auto owner = field(form, "opuin");
-        auto type = field(form, "type");
-        if (form["cmd"] != "102" || !place || !carId || !owner || !type) {
-            sendMarkup(res, commandPage(Outcome{kBadRequest, 0, 0, "请求有误。"}));
-            return;
-        }
-        Player& p = state.world.player(me);
-        if (!passChallenge(state, req, form, p.ticketRequests, p.ticketChallenged)) {
-            sendMarkup(res, commandPage(Outcome{"-31020", 0, 0, "请输入验证码。"}));
-            return;
-        }
-        sendMarkup(res,
-                   commandPage(state.world.ticket(me, static_cast<uint64_t>(*carId),
-                                                  static_cast<uint64_t>(*owner), *place, *type)));
-    });
+    server.Post(
+        "/cgi-bin/parker_user_pin", [&state](const httplib::Request& req, httplib::Response& res) {
+            Form form = parseForm(req.body);
+            std::lock_guard lock(state.mutex);
+            state.world.settle();
+            uint32_t me = requirePlayer(req, res, state);
+            if (me == kNobody)
+                return;
+            auto place = field(form, "parkno");
+            auto carId = field(form, "carid");
+            auto owner = field(form, "opuin");
+            auto type = field(form, "type");
+            if (form["cmd"] != "102" || !place || !carId || !owner || !type) {
+                sendMarkup(res, commandPage(Outcome{kBadRequest, 0, 0, "请求有误。"}));
+                return;
+            }
+            Player& p = state.world.player(me);
+            if (!passChallenge(state, req, form, p.ticketRequests, p.ticketChallenged)) {
+                sendMarkup(res, commandPage(Outcome{"-31020", 0, 0, "请输入验证码。"}));
+                return;
+            }
+            sendMarkup(res, commandPage(state.world.ticket(me, static_cast<uint64_t>(*carId),
+                                                           static_cast<uint64_t>(*owner), *place,
+                                                           *type, localToUtf8(form["words"]))));
+        });
 
     server.Post("/cgi-bin/parker_user_report", [&state](const httplib::Request& req,
                                                         httplib::Response& res) {

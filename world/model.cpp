@@ -434,7 +434,7 @@ Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t pl
 }
 
 Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place,
-                      int64_t type) {
+                      int64_t type, const std::string& words) {
     if (type != 0 && type != 1)
         return Outcome{"-1002", 0, 0, "请求有误。"};
     if (place == 1)
@@ -458,7 +458,8 @@ Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_
     addNews(players_[car.owner].carNews,
             hexReferences("您停在") + nickLink(player) +
                 hexReferences("车位的" + modelName(car) + "被贴条，没收了" +
-                              std::to_string(out.money) + "金币。"));
+                              std::to_string(out.money) + "金币。" +
+                              (words.empty() ? "" : "贴条留言：" + words.substr(0, 300))));
     addNews(me.lotNews, hexReferences("您给") + nickLink(car.owner) +
                             hexReferences("的" + modelName(car) + "贴了条，收入" +
                                           std::to_string(out.money) + "金币。"));

@@ -117,7 +117,9 @@ public:
 
     // The commands of a signed-in player.
     Outcome park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place);
-    Outcome ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place, int64_t type);
+    // The ticket's words (UTF-8) go to the car owner's news with the ticket.
+    Outcome ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place, int64_t type,
+                   const std::string& words = {});
     Outcome report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t ownerUin,
                    int64_t place);
     Outcome buy(uint32_t player, int64_t model, int64_t colour);

@@ -308,7 +308,13 @@ TEST(News, MessagesAndTicketsShowInTheFeeds) {
     EXPECT_NE(decodeHexEntities(utf8ToLocal(feed)).find("\xC4\xE3\xBA\xC3&\xD4\xD9\xBC\xFB"),
               std::string::npos);
 
-    me.post("/cgi-bin/parker_user_pin", ticketBody(places(me, kMe)[1], "0"));
+    std::string ticketed = places(me, kMe)[1];
+    me.post("/cgi-bin/parker_user_pin", ticketBody(ticketed, "0"));
+    uint32_t owner = world.server->withWorld(
+        [&](World& w) { return w.findPlayer(std::stoull(attribute(ticketed, "uin"))); });
+    std::string ownerFeed =
+        world.server->withWorld([&](World& w) { return newsPage(w, owner, 1); });
+    EXPECT_NE(ownerFeed.find("&#x4F60;&#x597D;"), std::string::npos) << "the ticket's words";
     std::string lotNews = me.get("/cgi-bin/parker_user_dynamic?type=2");
     auto items = records(lotNews, "<li>", "</li>");
     ASSERT_FALSE(items.empty());
