@@ -1,0 +1,84 @@
+#include "runtime/list_sort.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/list_view.h"
+#include "text/sorting.h"
+
+namespace {
+
+std::string trimmedBlanks(const std::string& text) {
+    const char* blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return {};
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+// True when `order` names every row exactly once.
+bool isPermutation(const std::vector<size_t>& order, size_t rows) {
+    if (order.size() != rows)
+        return false;
+    std::vector<bool> seen(rows, false);
+    for (size_t row : order) {
+        if (row >= rows || seen[row])
+            return false;
+        seen[row] = true;
+    }
+    return true;
+}
+
+} // namespace
+
+int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, bool ascending) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto elapsed = [&start] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+    if (type < 0 || type > 3)
+        type = 1;
+    if (list.rowCount() == 0 || column < 0 || column >= list.columnCount())
+        return elapsed();
+
+    const int selected = list.selectedRow();
+    const bool marked = selected >= 0;
+    int64_t mark = 0;
+    if (marked) {
+        mark = list.rowValue(selected);
+        if (mark == 0) {
+            mark = 1;
+            list.setRowValue(selected, mark);
+        }
+    }
+
+    const std::vector<ListRow>& rows = list.rows();
+    std::vector<std::string> keys;
+    keys.reserve(rows.size());
+    for (const ListRow& row : rows)
+        keys.push_back(trimmedBlanks(row.cells[static_cast<size_t>(column)]));
+    const std::vector<size_t> order = sortedRowOrder(keys, type, caseSensitive, ascending);
+    if (!isPermutation(order, rows.size()))
+        return elapsed();
+
+    std::vector<ListRow> sorted;
+    sorted.reserve(rows.size());
+    for (size_t row : order)
+        sorted.push_back(rows[row]);
+    list.setRows(std::move(sorted));
+
+    if (marked) {
+        for (int row = 0; row < list.rowCount(); ++row) {
+            if (list.rowValue(row) == mark) {
+                list.selectRow(row);
+                list.ensureVisible(row);
+                break;
+            }
+        }
+    }
+    return elapsed();
+}
