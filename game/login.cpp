@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "forms/code_prompt_layout.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
 #include "image/runtime_services.h"
@@ -12,11 +13,15 @@
 
 namespace {
 
-std::string local(const char* utf8) { return utf8ToLocal(utf8); }
+std::string local(const char* utf8) {
+    return utf8ToLocal(utf8);
+}
 
 } // namespace
 
-std::string fetchVerificationPicture() { return httpRequest(loginServerUrl("/getimage")); }
+std::string fetchVerificationPicture() {
+    return httpRequest(loginServerUrl("/getimage"));
+}
 
 void showVerificationPicture(DrawingBoard& board) {
     if (!board.setImage(fetchVerificationPicture()))
@@ -75,8 +80,9 @@ void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound
             runtime().playSound(promptSoundPath(), sound.looping);
         dialog.编辑框1.focusEnd();
     });
-    dialog.画板验证码.onEvent(kEventMousePress,
-                              [&dialog](const EventArgs&) { showVerificationPicture(dialog.画板验证码); });
+    dialog.画板验证码.onEvent(kEventMousePress, [&dialog](const EventArgs&) {
+        showVerificationPicture(dialog.画板验证码);
+    });
     // The dialog ends only when a code has been typed.
     dialog.window.setCloseRequestGuard([] { return false; });
     dialog.编辑框1.onChanged([&dialog](const EventArgs&) {
@@ -87,4 +93,14 @@ void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound
         runtime().stopSound();
         dialog.window.close();
     });
+}
+
+std::string askVerificationCode(const CodePromptSound& sound) {
+    Window window(codePromptLayout());
+    if (std::optional<CodePromptDialog> dialog = bindCodePromptDialog(window)) {
+        bindCodePromptDialog(*dialog, sound);
+        runtime().showModal(window);
+    }
+    runtime().stopSound();
+    return programState().lastActionCode;
 }

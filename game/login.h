@@ -45,5 +45,9 @@ struct CodePromptSound {
 // stands in lastActionCode and the dialog closes.
 void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound);
 
+// Opens the verification dialog modally and returns the code typed there
+// (also left in lastActionCode).
+std::string askVerificationCode(const CodePromptSound& sound);
+
 // The file the prompt sound plays: "/sound/01.wav" under the program's folder.
 std::string promptSoundPath();

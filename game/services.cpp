@@ -13,13 +13,23 @@ std::string join(const std::string& base, std::string_view path) {
 
 } // namespace
 
-const ServiceAddresses& serviceAddresses() { return stored(); }
+const ServiceAddresses& serviceAddresses() {
+    return stored();
+}
 
-void setServiceAddresses(const ServiceAddresses& addresses) { stored() = addresses; }
+void setServiceAddresses(const ServiceAddresses& addresses) {
+    stored() = addresses;
+}
 
-std::string loginServerUrl(std::string_view path) { return join(stored().loginServer, path); }
-std::string gameServerUrl(std::string_view path) { return join(stored().gameServer, path); }
-std::string imageServerUrl(std::string_view path) { return join(stored().imageServer, path); }
+std::string loginServerUrl(std::string_view path) {
+    return join(stored().loginServer, path);
+}
+std::string gameServerUrl(std::string_view path) {
+    return join(stored().gameServer, path);
+}
+std::string imageServerUrl(std::string_view path) {
+    return join(stored().imageServer, path);
+}
 std::string catalogueServerUrl(std::string_view path) {
     return join(stored().catalogueServer, path);
 }

@@ -21,8 +21,8 @@ struct LoginSession {
     bool fillingPassword = false;
 };
 
-void loadSavedAccounts(LoginWindow& login, LoginSession& session) {
-    if (!session.store.open(defaultAccountStorePath()))
+void loadSavedAccounts(LoginWindow& login, LoginSession& session, const std::string& storePath) {
+    if (!session.store.open(storePath))
         return;
     for (const AccountStore::Entry& entry : session.store.list())
         login.组合框Voxa账号.addItem(entry.id, entry.recordNumber);
@@ -41,11 +41,12 @@ void fillSavedPassword(LoginWindow& login, LoginSession& session) {
 
 } // namespace
 
-void runLoginWindow(LoginWindow& login, const std::function<void()>& signedIn) {
+void runLoginWindow(LoginWindow& login, const std::string& storePath,
+                    const std::function<void()>& signedIn) {
     LoginSession session;
 
     login.window.onEvent(0, [&](const EventArgs&) {
-        loadSavedAccounts(login, session);
+        loadSavedAccounts(login, session, storePath);
         showVerificationPicture(login.画板验证码);
     });
     login.组合框Voxa账号.onSelectionChanged(
@@ -55,7 +56,8 @@ void runLoginWindow(LoginWindow& login, const std::function<void()>& signedIn) {
         if (!session.fillingPassword)
             session.storedDigest.reset();
     });
-    login.画板验证码.onEvent(kEventMousePress, [&](const EventArgs&) { reloadLoginPicture(login); });
+    login.画板验证码.onEvent(kEventMousePress,
+                             [&](const EventArgs&) { reloadLoginPicture(login); });
     login.登陆按钮.onClicked([&](const EventArgs&) {
         LoginResult result = submitLogin(login, session.storedDigest);
         if (!result.success)

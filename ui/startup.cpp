@@ -10,6 +10,7 @@
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/pacing.h"
+#include "ui/account_store.h"
 #include "ui/login_session.h"
 
 namespace {
@@ -42,7 +43,8 @@ void showLoginWindow(MainWindow& main) {
     {
         Window window(loginWindowLayout());
         if (std::optional<LoginWindow> login = bindLoginWindow(window))
-            runLoginWindow(*login, [&main] { raiseEarningsLabels(main); });
+            runLoginWindow(*login, defaultAccountStorePath(),
+                           [&main] { raiseEarningsLabels(main); });
     }
     updateSignInMenu(main);
 }
