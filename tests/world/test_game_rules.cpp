@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-#include "game_client.h"
+#include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
 #include "world/catalogue.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "game_client.h"
+#include "tests/support/world_fixture.h"
 #include "world/options.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "game_client.h"
+#include "tests/support/world_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game_client.h"
+#include "tests/support/world_fixture.h"
 #include "world/digest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game_client.h"
+#include "tests/support/world_fixture.h"
 
 #include "text/fields.h"
 #include "world/digest.h"
