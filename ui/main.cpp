@@ -14,7 +14,13 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    std::optional<CommandLine> line = parseCommandLine(args, error);
+    std::optional<Settings> configured =
+        readSettingsFile(settingsFilePath(), defaultSettings(), error);
+    if (!configured) {
+        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
+        return 2;
+    }
+    std::optional<CommandLine> line = parseCommandLine(args, error, *configured);
     if (!line) {
         std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
         return 2;
