@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "game/services.h"
 #include "runtime/qt_runtime.h"
 #include "ui/screenshots.h"
 #include "ui/settings.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     QtRuntime runtime;
 
     if (!line->screenshotDirectory.empty()) {
+        setServiceAddresses(line->settings);
         if (!saveScreenshots(line->screenshotDirectory, error)) {
             std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
             return 1;

@@ -4,14 +4,11 @@
 #include <string>
 #include <vector>
 
-// Where the game services live. Each is a base URL ("http://host:port")
-// without a trailing slash; all four default to a voxa-world on this machine.
-struct Settings {
-    std::string loginServer;
-    std::string gameServer;
-    std::string imageServer;
-    std::string catalogueServer;
-};
+#include "game/services.h"
+
+// The addresses of the game's four services, as start-up hands them to the
+// game operations.
+using Settings = ServiceAddresses;
 
 inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";
 

@@ -72,8 +72,7 @@ std::unique_ptr<MainWindowInstance> createMainWindow(std::string& error) {
 int startProgram(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
-    setServiceAddresses({settings.loginServer, settings.gameServer, settings.imageServer,
-                         settings.catalogueServer});
+    setServiceAddresses(settings);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
 
