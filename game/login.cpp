@@ -42,7 +42,7 @@ LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& st
 
     LoginResult result;
     result.account = std::string(trimSpaces(accountField));
-    result.passwordDigest = storedDigest ? *storedDigest : md5Triple(password);
+    result.passwordDigest = storedDigest ? *storedDigest : passwordDigest(password);
 
     ProgramState& state = programState();
     state.passwordHash = loginHashFromDigest(result.passwordDigest, code);

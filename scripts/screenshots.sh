@@ -12,16 +12,9 @@ fi
 cmake --build "$build" -j2 --target voxa-assistant voxa-world
 
 # A world in test mode draws the verification pictures the login windows show.
-log=$(mktemp)
-"$build/bin/voxa-world" --port 0 --test --lifetime 120 >"$log" 2>&1 &
-world=$!
-trap 'kill $world 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^listening on //p' "$log" | head -n 1)
+. scripts/world.sh
+start_world "$build" --test --lifetime 120
 
 mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$url" --screenshot "$out"
+QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$world_url" --screenshot "$out"
 ls -l "$out"/*.png

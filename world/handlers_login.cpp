@@ -4,7 +4,7 @@
 
 #include "text/encoding.h"
 #include "world/captcha_png.h"
-#include "world/digest.h"
+#include "text/digest.h"
 #include "world/markup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "world/catalogue.h"
-#include "world/digest.h"
+#include "text/digest.h"
 #include "world/markup.h"
 
 namespace {

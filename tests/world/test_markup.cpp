@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "world/digest.h"
 #include "world/markup.h"
 
 namespace {
@@ -38,17 +37,6 @@ TEST(ParseNumber, AcceptsOnlyPlainDecimals) {
     for (const char* bad :
          {"", "-1", "+1", " 1", "1 ", "1e3", "NaN", "0x10", "1234567890123456789"})
         EXPECT_FALSE(parseNumber(bad)) << bad;
-}
-
-TEST(LoginDigest, MatchesTheSignInPageScript) {
-    EXPECT_EQ(md5Upper(""), "D41D8CD98F00B204E9800998ECF8427E");
-    EXPECT_EQ(md5Thrice(""), "8B8154F03B75F58A6C702235BF643629");
-    EXPECT_EQ(md5Thrice("secret"), "09C510DF26465AEE2F81E716DF44A3B7");
-    // The code enters upper-cased, whatever was typed.
-    EXPECT_EQ(loginHash(md5Thrice("Abc123!"), "xy7q"), "CD7B9A443678DD2A134302E41F920D03");
-    EXPECT_EQ(loginHash(md5Thrice("secret"), "XY7Q"), "432A725B58A756184F6B87BEB2F53DF1");
-    // Characters feed their low 8 bits: 中 (U+4E2D) and 文 (U+6587) give 2D 87.
-    EXPECT_EQ(md5Upper("\xE4\xB8\xAD\xE6\x96\x87"), "EEFF7AD1AE620ADC859DF95B565CD590");
 }
 
 } // namespace

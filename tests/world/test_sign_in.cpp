@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/world_fixture.h"
-#include "world/digest.h"
+#include "text/digest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/digest.h"
+#include "text/digest.h"
 
 #include <array>
 #include <cctype>
@@ -8,8 +8,8 @@ namespace {
 
 using Digest = std::array<unsigned char, 16>;
 
-// Low 8 bits of each character of a UTF-8 text; a byte that starts no valid
-// sequence counts as one character of its own.
+// The low 8 bits of each UTF-16 unit of a UTF-8 text; a byte that starts no
+// valid sequence counts as one character of its own.
 std::string lowBytesOfCharacters(std::string_view utf8) {
     std::string out;
     size_t i = 0;
@@ -25,7 +25,13 @@ std::string lowBytesOfCharacters(std::string_view utf8) {
         unsigned int cp = length == 1 ? b : b & (0x7F >> length);
         for (size_t k = 1; k < length; ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        out.push_back(static_cast<char>(cp & 0xFF));
+        if (cp > 0xFFFF) { // two units, a surrogate pair
+            cp -= 0x10000;
+            out.push_back(static_cast<char>((0xD800 + (cp >> 10)) & 0xFF));
+            out.push_back(static_cast<char>((0xDC00 + (cp & 0x3FF)) & 0xFF));
+        } else {
+            out.push_back(static_cast<char>(cp & 0xFF));
+        }
         i += length;
     }
     return out;

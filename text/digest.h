@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
-// The digests of the platform's sign-in page. Every character of a text feeds
-// only its low 8 bits to MD5, so the UTF-8 input is read as characters first.
+// The digests of the platform's sign-in page, which the assistant sends and
+// the substitute world checks. Like the page's script, every character of a
+// text feeds the low 8 bits of its UTF-16 code to MD5, so the UTF-8 input is
+// read as characters first.
 
 // MD5 of the text, 32 upper-case hexadecimal digits.
 std::string md5Upper(std::string_view utf8);
