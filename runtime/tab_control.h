@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "runtime/control.h"
 
@@ -18,10 +19,13 @@ public:
     void setPageTitle(int page, const std::string& title);
     int currentIndex() const;
     void setCurrentIndex(int page);
-    // The widget that holds a page's children; null outside the pages.
+    // The widget that holds a page's children; null outside the pages. Its
+    // origin is the control's own corner, tab row included, as the layouts
+    // measure the children's places.
     QWidget* page(int page) const;
     void onPageChanged(EventHandler handler) { onEvent(0, std::move(handler)); }
 
 private:
     QTabWidget* tabs_;
+    std::vector<QWidget*> canvases_;
 };
