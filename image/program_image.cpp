@@ -93,6 +93,13 @@ bool looksLikeProgramImage(std::span<const uint8_t> bytes) {
     return bytes.size() >= 4 && std::memcmp(bytes.data(), kImageMagic, 4) == 0;
 }
 
+std::span<const uint8_t> programImageAt(const void* address) {
+    auto head = static_cast<const uint8_t*>(address);
+    if (head == nullptr || !looksLikeProgramImage({head, 4}))
+        return {};
+    return {head, wordAt({head, 4 * kImageHeadWords}, 4 * 13)};
+}
+
 std::vector<uint8_t> writeProgramImage(const ProgramImage& source) {
     std::vector<ImageSegment> segments = source.segments;
     auto constants = std::find_if(segments.begin(), segments.end(),
@@ -120,7 +127,6 @@ std::vector<uint8_t> writeProgramImage(const ProgramImage& source) {
     putWordAt(out, 4 * 10, source.headWords[0]);
     putWordAt(out, 4 * 11, source.headWords[1]);
     putWordAt(out, 4 * 12, source.headWords[2]);
-    putWordAt(out, 4 * 13, source.headWords[3]);
     putWordAt(out, 4 * 14, uint32_t(source.dllCommands.size()));
     putWordAt(out, 4 * 15, source.startRoutine);
     for (uint32_t offset : libraryOffsets)
@@ -160,6 +166,7 @@ std::vector<uint8_t> writeProgramImage(const ProgramImage& source) {
         putWordAt(out, head + 4, i + 1 < segments.size() ? uint32_t(out.size()) : kNoOffset);
     }
     putWordAt(out, 4 * 21, wordAt(out, 4 * 16));
+    putWordAt(out, 4 * 13, uint32_t(out.size()));
     return out;
 }
 
@@ -169,8 +176,13 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
         return "Not a program image: it does not start with \"WJ\".";
     if (bytes.size() < 4 * kImageHeadWords)
         return damaged("its head is cut short");
-    for (int i = 0; i < 4; ++i)
-        image.headWords[size_t(i)] = wordAt(bytes, 4 * (10 + size_t(i)));
+    for (size_t i = 0; i < image.headWords.size(); ++i)
+        image.headWords[i] = wordAt(bytes, 4 * (10 + i));
+    // Whatever follows the stated length (a section's padding) is not the image's.
+    uint32_t length = wordAt(bytes, 4 * 13);
+    if (length < 4 * kImageHeadWords || length > bytes.size())
+        return damaged("its stated length does not fit");
+    bytes = bytes.first(length);
     uint32_t commands = wordAt(bytes, 4 * 14);
     image.startRoutine = wordAt(bytes, 4 * 15);
     if (image.startRoutine >= bytes.size())

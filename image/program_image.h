@@ -10,12 +10,11 @@
 // and fixup tables in one block. All integers are 32-bit little-endian words.
 //
 // Head (22 words, then the DLL-command name offsets): "WJ\0\0", eight
-// reserved words, the offset of the first segment head, four words of no
-// fixed meaning, the DLL-command count n, the start routine's offset, the
-// offsets of the "const", "form", "help", "code" and "var" segment heads and
-// the "const" one again; then n library-name and n function-name offsets into
-// the const segment. The library table follows, then the segments, each a
-// 56-byte head with its fixup list, chained by offset.
+// reserved words, the offset of the first segment head, three words of no
+// fixed meaning, the image's length in bytes, the DLL-command count n, the start routine's offset,
+// the offsets of the "const", "form", "help", "code" and "var" segment heads and the "const" one
+// again; then n library-name and n function-name offsets into the const segment. The library table
+// follows, then the segments, each a 56-byte head with its fixup list, chained by offset.
 
 constexpr char kImageMagic[4] = {'W', 'J', 0, 0};
 constexpr size_t kImageHeadWords = 22;
@@ -71,7 +70,7 @@ struct DllCommand {
 using RelocationLists = std::array<std::vector<uint32_t>, 4>;
 
 struct ProgramImage {
-    std::array<uint32_t, 4> headWords{1, 3, 0, 0}; // head words 10 to 13
+    std::array<uint32_t, 3> headWords{1, 3, 0}; // head words 10 to 12
     uint32_t startRoutine = 0;
     std::vector<DllCommand> dllCommands;
     std::vector<ImageLibrary> libraries;
@@ -94,3 +93,8 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
 
 // Whether the bytes start with the image's magic.
 bool looksLikeProgramImage(std::span<const uint8_t> bytes);
+
+// The image that starts at `address`, as long as its head says it is; empty
+// when the magic is missing. For an image handed over in memory, whose size
+// only its head knows.
+std::span<const uint8_t> programImageAt(const void* address);

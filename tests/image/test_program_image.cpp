@@ -24,7 +24,7 @@ ImageSegment segmentOf(const std::string& name, uint32_t flags, Bytes memory, ui
 // A small image with one segment of each kind the program has.
 ProgramImage smallImage() {
     ProgramImage image;
-    image.headWords = {1, 3, 0, 0x12dce};
+    image.headWords = {1, 3, 7};
     image.startRoutine = 0x40;
     image.libraries = {
         {"krnln", "d09f2340818511d396f6aaf844c7e325", 4, 6, utf8ToLocal("系统核心支持库")},
@@ -83,7 +83,10 @@ TEST(ProgramImage, RoundTripsEveryTable) {
 TEST(ProgramImage, HeadAndSegmentHeadsAreLaidOutAsStored) {
     Bytes bytes = writeProgramImage(smallImage());
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{'W', 'J', 0, 0}));
+    EXPECT_EQ(wordAt(bytes, 4 * 13), bytes.size());
     EXPECT_EQ(wordAt(bytes, 4 * 14), 4u);
+    EXPECT_EQ(programImageAt(bytes.data()).size(), bytes.size());
+    EXPECT_TRUE(programImageAt(bytes.data() + 1).empty());
     EXPECT_EQ(wordAt(bytes, 4 * 21), wordAt(bytes, 4 * 16));
     // The library table ends with an empty record right before the first segment head.
     uint32_t first = wordAt(bytes, 4 * 9);
@@ -155,6 +158,7 @@ TEST(ProgramImage, DamagedImagesAreRefusedWithAMessage) {
         {"stored data beyond the end", form + 44, uint32_t(good.size() - 2), "data outside"},
         {"huge memory size", form + 36, 0xfffffff0, "too large"},
         {"start routine beyond the end", 4 * 15, uint32_t(good.size()), "start routine"},
+        {"stated length beyond the end", 4 * 13, uint32_t(good.size() + 1), "stated length"},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
@@ -169,7 +173,13 @@ TEST(ProgramImage, EveryTruncationIsRefused) {
     Bytes good = writeProgramImage(smallImage());
     for (size_t size = 0; size < good.size(); ++size) {
         ProgramImage read;
-        EXPECT_NE(readProgramImage(std::span(good).first(size), read), "") << size;
+        Bytes cut(good.begin(), good.begin() + long(size));
+        // Also when the stated length is made to agree.
+        EXPECT_NE(readProgramImage(cut, read), "") << size;
+        if (size >= 4 * kImageHeadWords) {
+            putWordAt(cut, 4 * 13, uint32_t(size));
+            EXPECT_NE(readProgramImage(cut, read), "") << size;
+        }
     }
 }
 

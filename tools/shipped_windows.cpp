@@ -1,0 +1,5 @@
+#include "tools/shipped_windows.h"
+
+std::vector<WindowLayout> shippedWindows() {
+    return {};
+}
