@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// What the login server expects: the password digests of its login page, the
+// login form and the test for success. Texts are GBK.
+
+// MD5 of the text's characters, as 32 upper-case hexadecimal digits. Like the
+// login page's script, each character contributes the low eight bits of its
+// UTF-16 code (the text's bytes, for ASCII).
+std::string md5Hex(std::string_view text);
+
+// MD5 applied three times: to the characters, then twice to the previous
+// 16-byte digest; the last digest as 32 upper-case hexadecimal digits. This is
+// what the account store keeps instead of the password.
+std::string md5Triple(std::string_view text);
+
+// The "p" field from the stored digest: md5(digest + upper-cased code), the
+// code trimmed of spaces first.
+std::string loginHashFromDigest(std::string_view passwordDigest, std::string_view code);
+
+// md5(md5_3(trimmed password) + trimmed code in upper case).
+std::string computeLoginPassword(std::string_view password, std::string_view code);
+
+// The address of the platform's login-success page, percent-encoded as the
+// "u1" field carries it.
+std::string loginSuccessAddress(std::string_view imageServerUrl);
+
+// The "/login" form: account and code trimmed and as typed, the hash as given.
+std::string buildLoginBody(std::string_view successAddress, std::string_view account,
+                           std::string_view passwordHash, std::string_view code);
+
+// The reply is read byte for byte as GBK and succeeds when it says "登陆成功".
+bool isLoginSuccess(std::string_view reply);
+
+// The text without leading and trailing spaces.
+std::string_view trimSpaces(std::string_view text);

@@ -1,0 +1,61 @@
+#include "image/record_table.h"
+
+#include "image/faults.h"
+
+template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index) const {
+    if (index < 1) {
+        reportFault(Fault::IndexBelowOne);
+        return false;
+    }
+    if (static_cast<uint64_t>(index) > capacity_) {
+        reportFault(Fault::IndexAboveCount);
+        return false;
+    }
+    return true;
+}
+
+template <std::size_t Fields>
+const typename RecordTable<Fields>::Record* RecordTable<Fields>::find(int64_t index) const {
+    if (!checkIndex(index))
+        return nullptr;
+    auto slot = static_cast<std::size_t>(index - 1);
+    return slot < records_.size() ? records_[slot].get() : nullptr;
+}
+
+template <std::size_t Fields>
+typename RecordTable<Fields>::Record* RecordTable<Fields>::record(int64_t index) {
+    if (!checkIndex(index))
+        return nullptr;
+    auto slot = static_cast<std::size_t>(index - 1);
+    if (slot >= records_.size())
+        records_.resize(slot + 1);
+    if (!records_[slot])
+        records_[slot] = std::make_unique<Record>();
+    return records_[slot].get();
+}
+
+template <std::size_t Fields>
+std::string_view RecordTable<Fields>::field(int64_t index, std::size_t field) const {
+    if (field >= Fields) {
+        reportFault(Fault::IndexAboveCount);
+        return {};
+    }
+    const Record* r = find(index);
+    return r ? std::string_view((*r)[field]) : std::string_view();
+}
+
+template <std::size_t Fields>
+bool RecordTable<Fields>::setField(int64_t index, std::size_t field, std::string value) {
+    if (field >= Fields) {
+        reportFault(Fault::IndexAboveCount);
+        return false;
+    }
+    Record* r = record(index);
+    if (!r)
+        return false;
+    (*r)[field] = std::move(value);
+    return true;
+}
+
+template class RecordTable<7>;
+template class RecordTable<16>;

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A table of records of Fields texts each, indexed from 1 like the program's
+// arrays, with a fixed capacity. Records come into being on their first write,
+// so a table of 99,999 friends costs nothing until friends arrive. An index
+// outside 1..capacity is refused with a fault report.
+template <std::size_t Fields> class RecordTable {
+public:
+    using Record = std::array<std::string, Fields>;
+
+    explicit RecordTable(std::size_t capacity) : capacity_(capacity) {}
+
+    std::size_t capacity() const { return capacity_; }
+
+    // True when index lies in 1..capacity; reports the fault otherwise.
+    bool checkIndex(int64_t index) const;
+
+    // The field's text; empty for a record never written or a refused index.
+    std::string_view field(int64_t index, std::size_t field) const;
+
+    // Writes one field; false (after the fault report) for a refused index or
+    // a field number outside the record.
+    bool setField(int64_t index, std::size_t field, std::string value);
+
+    // The whole record for writing, created on demand; null for a refused index.
+    Record* record(int64_t index);
+    const Record* find(int64_t index) const;
+
+    // Empties every record (the capacity stays).
+    void clear() { records_.clear(); }
+
+private:
+    std::size_t capacity_;
+    std::vector<std::unique_ptr<Record>> records_;
+};
+
+extern template class RecordTable<7>;
+extern template class RecordTable<16>;

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "image/faults.h"
+#include "image/state.h"
+
+namespace {
+
+class StateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setFaultHandler([this](Fault f) { faults.push_back(f); });
+        createProgramState();
+    }
+    void TearDown() override {
+        releaseGlobals();
+        setFaultHandler(nullptr);
+    }
+    std::vector<Fault> faults;
+};
+
+TEST_F(StateTest, TablesKeepCapacityAndRefuseOutsideIndexes) {
+    ProgramState& s = programState();
+    EXPECT_EQ(s.friendTable.capacity(), 99999u);
+    EXPECT_EQ(s.carCatalogue.capacity(), 600u);
+
+    EXPECT_TRUE(s.friendTable.setField(99999, 15, "last"));
+    EXPECT_EQ(s.friendTable.field(99999, 15), "last");
+    EXPECT_EQ(s.friendTable.field(5, 0), ""); // never written: empty
+    EXPECT_TRUE(faults.empty());
+
+    // Indexes and fields a reply or a cell could carry: refused, reported, no crash.
+    EXPECT_FALSE(s.friendTable.setField(100000, 0, "x"));
+    EXPECT_FALSE(s.friendTable.setField(0, 0, "x"));
+    EXPECT_FALSE(s.friendTable.setField(-7, 0, "x"));
+    EXPECT_FALSE(s.carCatalogue.setField(1, 7, "x"));
+    EXPECT_EQ(s.carCatalogue.field(601, 0), "");
+    EXPECT_EQ(s.carCatalogue.record(0), nullptr);
+    EXPECT_EQ(faults, (std::vector<Fault>{Fault::IndexAboveCount, Fault::IndexBelowOne,
+                                          Fault::IndexBelowOne, Fault::IndexAboveCount,
+                                          Fault::IndexAboveCount, Fault::IndexBelowOne}));
+}
+
+TEST_F(StateTest, ReleaseEmptiesEveryVariable) {
+    ProgramState& s = programState();
+    s.loginAccount = "10001";
+    s.passwordHash = "ABCDEF";
+    s.friendCount = 3;
+    s.carCatalogue.setField(1, 0, "car");
+    s.animationObjectIds = {4, 5};
+    releaseGlobals();
+    EXPECT_EQ(s.loginAccount, "");
+    EXPECT_EQ(s.passwordHash, "");
+    EXPECT_EQ(s.friendCount, 0);
+    EXPECT_EQ(s.carCatalogue.field(1, 0), "");
+    EXPECT_EQ(s.animationObjectIds, (std::array<int32_t, 2>{0, 0}));
+}
+
+TEST(AddToTotal, AddsNumerically) {
+    struct Case {
+        const char* start;
+        std::vector<const char*> amounts;
+        const char* expected;
+    } cases[] = {
+        {"", {"100", "50"}, "150"},
+        {"0", {"-30"}, "-30"},
+        {"7", {"abc"}, "7"},
+        {"", {"12345678901"}, "12345678901"},
+    };
+    for (const auto& c : cases) {
+        std::string total = c.start;
+        for (const char* a : c.amounts)
+            addToTotal(total, a);
+        EXPECT_EQ(total, c.expected) << c.start;
+    }
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+// The remembered accounts of past successful logins, in the file "use.edb":
+// records of two fields, "id" and "pass", kept in the order they were added.
+// "pass" holds the triple MD5 digest of the password, never the password.
+//
+// A missing file is an empty store; the file is created, readable by its
+// owner only, when the first account is added. Each change is one SQLite
+// transaction, so a crash while writing cannot lose an account stored before.
+// After a failed open every operation finds nothing and changes nothing.
+class AccountStore {
+public:
+    struct Entry {
+        int recordNumber = 0; // from 1, in append order
+        std::string id;
+    };
+
+    AccountStore() = default;
+    ~AccountStore();
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+
+    // Opens the store at path; false when the file exists but is no store.
+    bool open(const std::string& path);
+    bool isOpen() const { return opened_; }
+    void close();
+
+    std::vector<Entry> list() const;
+    // The "pass" of the first record whose "id" equals id.
+    std::optional<std::string> findPass(std::string_view id) const;
+    bool append(std::string_view id, std::string_view pass);
+    // Forgets every account.
+    bool clear();
+
+private:
+    bool createFile();
+    bool exec(const char* sql) const;
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool opened_ = false;
+};
+
+// Where "use.edb" lives: beside the program when its folder is writable,
+// otherwise in the user's data folder ($XDG_DATA_HOME/voxa-assistant).
+std::string defaultAccountStorePath();
