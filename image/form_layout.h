@@ -78,6 +78,8 @@ struct ControlLayout {
     int32_t maxLength = 0;           // edit box, in GBK bytes; 0 = no limit
     bool masked = false;             // edit box
     bool multiline = false;          // edit box
+    bool editable = false;           // combo box: the player may type a text of their own
+    std::string address;             // hyperlink box: target; browser box: page shown
     bool checked = false;            // check box, radio button
     int32_t currentIndex = -1;       // combo box, list box, tab control
 

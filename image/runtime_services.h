@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// What the program needs of the runtime that executes it: faults, the message
+// loop and pump, windows, message boxes, sound and the clock. The program
+// reaches its runtime only through this interface, so that the tests can run
+// every operation with a scripted runtime and the program runs with the Qt one.
+// Every text is GBK.
+
+class Window; // runtime/window.h: a window built from its layout
+
+// Fault codes of run-time errors.
+enum FaultCode : int {
+    kFaultIndexAboveCount = 1,
+    kFaultNotANumber = 2,
+    kFaultIndexBelowOne = 4,
+    kFaultNotAText = 5,
+    kFaultStackChanged = 6,
+    kFaultChoiceOutOfRange = 9,
+    kFaultNegativeArraySize = 10,
+};
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// A local date and time, as the clock shows it.
+struct LocalDateTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+
+class RuntimeServices {
+public:
+    virtual ~RuntimeServices() = default;
+
+    // Reports a run-time fault (FaultCode) to the player.
+    virtual void reportError(int faultCode) = 0;
+
+    // Ends the program: runs the routines registered with registerAtExit (latest
+    // first, once) and leaves every running message loop, so that
+    // runMessageLoop returns `code`. Returns to its caller; a second call does
+    // nothing.
+    virtual void exitProgram(int code) = 0;
+
+    // Runs the window messages until the program ends (the main window closes
+    // or exitProgram); returns the exit code.
+    virtual int runMessageLoop() = 0;
+
+    // Shows the program's main window (its created event runs); closing it
+    // ends the message loop.
+    virtual void loadWindow(Window& window) = 0;
+
+    // Shows a window modally: returns when it has been closed.
+    virtual void showModal(Window& window) = 0;
+
+    // A routine to run once when the program ends.
+    virtual void registerAtExit(std::function<void()> routine) = 0;
+
+    // Lets the window process its pending messages, waiting up to maxWaitMs
+    // for one when none is pending; never blocks longer than that.
+    virtual void processPendingMessages(int maxWaitMs) = 0;
+
+    // A message box with the given buttons; a system-modal box stays above
+    // every window. Returns the button chosen (a box closed without a choice
+    // answers Ok, or No for Yes/No).
+    virtual MessageAnswer messageBox(const std::string& text, const std::string& title,
+                                     MessageButtons buttons, bool systemModal) = 0;
+
+    // Plays a sound file (a file-system path) once or looping until
+    // stopSound; a new sound replaces the one playing. A missing or unreadable
+    // file plays nothing.
+    virtual void playSound(const std::string& path, bool loop) = 0;
+    virtual void stopSound() = 0;
+
+    // The current local date and time.
+    virtual LocalDateTime now() = 0;
+};
+
+// The runtime in use. Until one is set, a quiet stand-in answers: message
+// boxes answer Ok (No for Yes/No), nothing is shown or played, the clock is
+// the system's.
+RuntimeServices& runtime();
+
+// Sets the runtime in use (nullptr: back to the stand-in). The caller keeps
+// ownership.
+void setRuntime(RuntimeServices* services);
+
+// A message box with an OK button, the common case.
+void showMessage(const std::string& text, const std::string& title);
+
+// A Yes/No question; true for Yes.
+bool askYesNo(const std::string& text, const std::string& title);

@@ -1,0 +1,63 @@
+#include "runtime/animation_box.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+QImage decode(const std::string& bytes) {
+    QImage image;
+    if (!bytes.empty())
+        image.loadFromData(
+            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return image;
+}
+
+} // namespace
+
+AnimationObject::AnimationObject(const ControlLayout& layout) : Control(layout) {}
+
+bool AnimationObject::setPicture(const std::string& bytes) {
+    if (decode(bytes).isNull()) {
+        picture_.clear();
+        return false;
+    }
+    picture_ = bytes;
+    return true;
+}
+
+AnimationBox::AnimationBox(const ControlLayout& layout, QWidget* parent) : Control(layout) {
+    auto* box = new QWidget(parent);
+    setWidget(box, layout);
+}
+
+int AnimationBox::place(const AnimationObject& object, int width, int height) {
+    QImage image = decode(object.picture());
+    if (image.isNull())
+        return 0;
+    if (width > 0 && height > 0 && width <= 4096 && height <= 4096)
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    auto* shown = new QLabel(widget());
+    shown->setPixmap(QPixmap::fromImage(image));
+    shown->setGeometry(0, 0, image.width(), image.height());
+    shown->show();
+    const int id = nextId_++;
+    placed_[id] = shown;
+    return id;
+}
+
+bool AnimationBox::remove(int id) {
+    auto found = placed_.find(id);
+    if (found == placed_.end())
+        return false;
+    delete found->second;
+    placed_.erase(found);
+    return true;
+}
+
+void AnimationBox::clear() {
+    for (auto& [id, shown] : placed_)
+        delete shown;
+    placed_.clear();
+}

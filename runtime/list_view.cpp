@@ -1,0 +1,323 @@
+#include "runtime/list_view.h"
+
+#include <utility>
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QTreeView>
+
+#include "runtime/qt_text.h"
+
+namespace {
+
+constexpr int kIconWidth = 16;
+constexpr int kIconHeight = 15;
+
+// Marks drawn for icon indices while a view has no icons of its own.
+QIcon defaultIcon(int index) {
+    static const QColor colours[] = {QColor(40, 160, 60),  QColor(150, 150, 150),
+                                     QColor(210, 50, 40),  QColor(50, 100, 210),
+                                     QColor(230, 150, 30), QColor(140, 60, 170)};
+    if (index < 0 || index >= static_cast<int>(std::size(colours)))
+        return {};
+    QPixmap mark(kIconWidth, kIconHeight);
+    mark.fill(Qt::transparent);
+    QPainter painter(&mark);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colours[index]);
+    painter.setPen(colours[index].darker());
+    painter.drawEllipse(2, 2, kIconWidth - 5, kIconHeight - 5);
+    return QIcon(mark);
+}
+
+} // namespace
+
+// Holds the rows as GBK texts; Qt strings are made only for the cells drawn.
+class ListModel : public QAbstractTableModel {
+public:
+    ListModel(const std::vector<ListColumn>& columns, QObject* parent)
+        : QAbstractTableModel(parent) {
+        for (const ListColumn& column : columns) {
+            titles_.push_back(toQString(column.title));
+            alignments_.push_back(column.alignment == 1 ? Qt::AlignRight | Qt::AlignVCenter
+                                                        : Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+
+    int columns() const { return static_cast<int>(titles_.size()); }
+    int rows() const { return static_cast<int>(rows_.size()); }
+    bool hasRow(int row) const { return row >= 0 && row < rows(); }
+    bool hasCell(int row, int column) const {
+        return hasRow(row) && column >= 0 && column < columns();
+    }
+    const std::vector<ListRow>& allRows() const { return rows_; }
+    const ListRow& row(int row) const { return rows_[static_cast<size_t>(row)]; }
+    const QString& title(int column) const { return titles_[static_cast<size_t>(column)]; }
+
+    int insert(int at, ListRow row) {
+        if (at < 0 || at > rows())
+            at = rows();
+        row.cells.resize(static_cast<size_t>(columns()));
+        beginInsertRows(QModelIndex(), at, at);
+        rows_.insert(rows_.begin() + at, std::move(row));
+        endInsertRows();
+        return at;
+    }
+
+    void remove(int at) {
+        beginRemoveRows(QModelIndex(), at, at);
+        rows_.erase(rows_.begin() + at);
+        endRemoveRows();
+    }
+
+    void replace(std::vector<ListRow> rows) {
+        for (ListRow& row : rows)
+            row.cells.resize(static_cast<size_t>(columns()));
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+
+    void setCell(int row, int column, const std::string& text) {
+        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = text;
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at, {Qt::DisplayRole});
+    }
+
+    void setValue(int row, int64_t value) { rows_[static_cast<size_t>(row)].value = value; }
+
+    void setIcon(int row, int icon) {
+        rows_[static_cast<size_t>(row)].icon = icon;
+        const QModelIndex at = index(row, 0);
+        emit dataChanged(at, at, {Qt::DecorationRole});
+    }
+
+    int addIcon(const QIcon& icon) {
+        icons_.push_back(icon);
+        if (!rows_.empty())
+            emit dataChanged(index(0, 0), index(rows() - 1, 0), {Qt::DecorationRole});
+        return static_cast<int>(icons_.size()) - 1;
+    }
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows(); }
+
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : columns();
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || !hasCell(index.row(), index.column()))
+            return {};
+        const ListRow& line = row(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return toQString(line.cells[static_cast<size_t>(index.column())]);
+        case Qt::TextAlignmentRole:
+            return QVariant(alignments_[static_cast<size_t>(index.column())]);
+        case Qt::DecorationRole:
+            if (index.column() == 0 && line.icon >= 0)
+                return iconAt(line.icon);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columns())
+            return {};
+        if (role == Qt::DisplayRole)
+            return titles_[static_cast<size_t>(section)];
+        if (role == Qt::TextAlignmentRole)
+            return QVariant(alignments_[static_cast<size_t>(section)]);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    }
+
+private:
+    QVariant iconAt(int icon) const {
+        if (icons_.empty())
+            return defaultIcon(icon);
+        if (icon < static_cast<int>(icons_.size()))
+            return icons_[static_cast<size_t>(icon)];
+        return {};
+    }
+
+    std::vector<QString> titles_;
+    std::vector<Qt::Alignment> alignments_;
+    std::vector<ListRow> rows_;
+    std::vector<QIcon> icons_;
+};
+
+ListView::ListView(const ControlLayout& layout, QWidget* parent)
+    : Control(layout), view_(new QTreeView(parent)) {
+    model_ = new ListModel(layout.columns, view_);
+    view_->setModel(model_);
+    view_->setRootIsDecorated(false);
+    view_->setItemsExpandable(false);
+    view_->setUniformRowHeights(true);
+    view_->setAllColumnsShowFocus(true);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setExpandsOnDoubleClick(false);
+    view_->setIconSize(QSize(kIconWidth, kIconHeight));
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    view_->header()->setStretchLastSection(false);
+    view_->header()->setSectionsMovable(false);
+    for (size_t c = 0; c < layout.columns.size(); ++c) {
+        widths_.push_back(0);
+        setColumnWidth(static_cast<int>(c), layout.columns[c].width);
+    }
+    QObject::connect(view_, &QTreeView::clicked, view_, [this](const QModelIndex& index) {
+        if (index.isValid())
+            emitEvent(4, EventArgs{4, index.row()});
+    });
+    QObject::connect(view_, &QTreeView::customContextMenuRequested, view_,
+                     [this](const QPoint& at) {
+                         const int row = view_->indexAt(at).row();
+                         if (row < 0)
+                             return;
+                         selectRow(row);
+                         emitEvent(5, EventArgs{5, row, at.x(), at.y()});
+                     });
+    setWidget(view_, layout);
+}
+
+ListView::~ListView() = default;
+
+int ListView::columnCount() const {
+    return model_->columns();
+}
+
+std::string ListView::columnTitle(int column) const {
+    if (column < 0 || column >= columnCount())
+        return {};
+    return fromQString(model_->title(column));
+}
+
+int ListView::columnWidth(int column) const {
+    if (column < 0 || column >= columnCount())
+        return 0;
+    return widths_[static_cast<size_t>(column)];
+}
+
+void ListView::setColumnWidth(int column, int width) {
+    if (column < 0 || column >= columnCount())
+        return;
+    width = width > 0 ? width : 0;
+    widths_[static_cast<size_t>(column)] = width;
+    view_->header()->setSectionHidden(column, width == 0);
+    if (width > 0)
+        view_->header()->resizeSection(column, width);
+}
+
+bool ListView::columnHidden(int column) const {
+    return view_->header()->isSectionHidden(column);
+}
+
+int ListView::rowCount() const {
+    return model_->rows();
+}
+
+int ListView::addRow(std::vector<std::string> cells, int icon, int64_t value) {
+    return model_->insert(-1, ListRow{std::move(cells), value, icon});
+}
+
+int ListView::insertRow(int at, std::vector<std::string> cells, int icon, int64_t value) {
+    return model_->insert(at, ListRow{std::move(cells), value, icon});
+}
+
+bool ListView::removeRow(int row) {
+    if (!model_->hasRow(row))
+        return false;
+    model_->remove(row);
+    return true;
+}
+
+void ListView::clear() {
+    model_->replace({});
+}
+
+std::string ListView::cellText(int row, int column) const {
+    if (!model_->hasCell(row, column))
+        return {};
+    return model_->row(row).cells[static_cast<size_t>(column)];
+}
+
+void ListView::setCellText(int row, int column, const std::string& text) {
+    if (model_->hasCell(row, column))
+        model_->setCell(row, column, text);
+}
+
+int64_t ListView::rowValue(int row) const {
+    return model_->hasRow(row) ? model_->row(row).value : 0;
+}
+
+void ListView::setRowValue(int row, int64_t value) {
+    if (model_->hasRow(row))
+        model_->setValue(row, value);
+}
+
+int ListView::rowIcon(int row) const {
+    return model_->hasRow(row) ? model_->row(row).icon : -1;
+}
+
+void ListView::setRowIcon(int row, int icon) {
+    if (model_->hasRow(row))
+        model_->setIcon(row, icon);
+}
+
+int ListView::addIcon(const std::string& pictureBytes) {
+    QImage image;
+    if (pictureBytes.empty() ||
+        !image.loadFromData(QByteArray::fromRawData(pictureBytes.data(),
+                                                    static_cast<qsizetype>(pictureBytes.size()))))
+        return -1;
+    return model_->addIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+const std::vector<ListRow>& ListView::rows() const {
+    return model_->allRows();
+}
+
+void ListView::setRows(std::vector<ListRow> rows) {
+    model_->replace(std::move(rows));
+}
+
+int ListView::selectedRow() const {
+    const QModelIndexList selected = view_->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListView::selectRow(int row) {
+    QItemSelectionModel* selection = view_->selectionModel();
+    if (!model_->hasRow(row)) {
+        selection->clear();
+        return;
+    }
+    selection->setCurrentIndex(model_->index(row, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListView::ensureVisible(int row) {
+    if (model_->hasRow(row))
+        view_->scrollTo(model_->index(row, 0));
+}
+
+int ListView::rowAt(int x, int y) const {
+    return view_->indexAt(QPoint(x, y)).row();
+}
+
+QWidget* ListView::inputWidget() const {
+    return view_->viewport();
+}

@@ -1,0 +1,169 @@
+#include "runtime/qt_runtime.h"
+
+#include <cstdio>
+#include <utility>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+#include "runtime/qt_text.h"
+#include "runtime/window.h"
+#include "text/pacing.h"
+
+namespace {
+
+const char* faultText(int code) {
+    switch (code) {
+    case kFaultIndexAboveCount:
+        return "数组成员索引超出上限";
+    case kFaultIndexBelowOne:
+        return "数组成员索引小于 1";
+    case kFaultNegativeArraySize:
+        return "数组尺寸为负数";
+    case kFaultNotANumber:
+        return "数值不是数字";
+    case kFaultNotAText:
+        return "数值不是文本";
+    case kFaultChoiceOutOfRange:
+        return "多项选择的索引超出范围";
+    case kFaultStackChanged:
+        return "外部命令破坏了调用栈";
+    default:
+        return "未知错误";
+    }
+}
+
+} // namespace
+
+QtRuntime::QtRuntime() {
+    // The program decides when it ends: its main window's close, or exitProgram.
+    QApplication::setQuitOnLastWindowClosed(false);
+    setRuntime(this);
+    setMessagePump([this](int maxWaitMs) { processPendingMessages(maxWaitMs); });
+}
+
+QtRuntime::~QtRuntime() {
+    setMessagePump(nullptr);
+    if (&runtime() == this)
+        setRuntime(nullptr);
+}
+
+void QtRuntime::reportError(int faultCode) {
+    const QString text = QString::fromUtf8("运行时错误 %1：%2")
+                             .arg(faultCode)
+                             .arg(QString::fromUtf8(faultText(faultCode)));
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (!exiting_)
+        QMessageBox::critical(nullptr, QString::fromUtf8("错误"), text);
+}
+
+void QtRuntime::exitProgram(int code) {
+    if (exiting_)
+        return;
+    exiting_ = true;
+    exitCode_ = code;
+    stopSound();
+    // Latest first; taken out first so that a routine registering another
+    // cannot disturb the walk.
+    std::vector<std::function<void()>> routines = std::move(atExit_);
+    atExit_.clear();
+    for (auto routine = routines.rbegin(); routine != routines.rend(); ++routine)
+        (*routine)();
+    QCoreApplication::exit(code);
+}
+
+int QtRuntime::runMessageLoop() {
+    if (exiting_ || mainClosed_)
+        return exitCode_;
+    const int code = QApplication::exec();
+    return exiting_ ? exitCode_ : code;
+}
+
+void QtRuntime::loadWindow(Window& window) {
+    window.setCloseHook([this] {
+        mainClosed_ = true;
+        QCoreApplication::exit(exitCode_);
+    });
+    window.show();
+}
+
+void QtRuntime::showModal(Window& window) {
+    // Once the program ends no new modal loop may start: it would never return.
+    if (exiting_)
+        return;
+    window.showModal();
+}
+
+void QtRuntime::registerAtExit(std::function<void()> routine) {
+    if (routine)
+        atExit_.push_back(std::move(routine));
+}
+
+void QtRuntime::processPendingMessages(int maxWaitMs) {
+    if (maxWaitMs <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    // The timer bounds the wait: it is an event of its own, so the wait ends
+    // at the latest when it fires.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxWaitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+MessageAnswer QtRuntime::messageBox(const std::string& text, const std::string& title,
+                                    MessageButtons buttons, bool systemModal) {
+    const bool yesNo = buttons == MessageButtons::YesNo;
+    const MessageAnswer closed = yesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    if (exiting_)
+        return closed;
+    QMessageBox box(yesNo ? QMessageBox::Question : QMessageBox::Information, toQString(title),
+                    toQString(text), yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(yesNo ? QMessageBox::No : QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (systemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageAnswer::Yes;
+    case QMessageBox::No:
+        return MessageAnswer::No;
+    case QMessageBox::Ok:
+        return MessageAnswer::Ok;
+    default:
+        return closed;
+    }
+}
+
+void QtRuntime::playSound(const std::string& path, bool loop) {
+    stopSound();
+    const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    if (!QFileInfo(file).isFile())
+        return;
+    if (!sound_)
+        sound_ = std::make_unique<QSoundEffect>();
+    sound_->setSource(QUrl::fromLocalFile(file));
+    sound_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
+    sound_->play();
+}
+
+void QtRuntime::stopSound() {
+    if (sound_)
+        sound_->stop();
+}
+
+LocalDateTime QtRuntime::now() {
+    const QDateTime current = QDateTime::currentDateTime();
+    const QDate date = current.date();
+    const QTime time = current.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "image/runtime_services.h"
+
+class QSoundEffect;
+
+// The runtime of the Qt program. Create it after the QApplication: it becomes
+// the runtime in use and installs its message pump (text/pacing.h) for the
+// responsive pause and the HTTP client; destroying it undoes both.
+class QtRuntime : public RuntimeServices {
+public:
+    QtRuntime();
+    ~QtRuntime() override;
+    QtRuntime(const QtRuntime&) = delete;
+    QtRuntime& operator=(const QtRuntime&) = delete;
+
+    void reportError(int faultCode) override;
+    void exitProgram(int code) override;
+    int runMessageLoop() override;
+    void loadWindow(Window& window) override;
+    void showModal(Window& window) override;
+    void registerAtExit(std::function<void()> routine) override;
+    void processPendingMessages(int maxWaitMs) override;
+    MessageAnswer messageBox(const std::string& text, const std::string& title,
+                             MessageButtons buttons, bool systemModal) override;
+    void playSound(const std::string& path, bool loop) override;
+    void stopSound() override;
+    LocalDateTime now() override;
+
+private:
+    std::vector<std::function<void()>> atExit_;
+    std::unique_ptr<QSoundEffect> sound_;
+    bool exiting_ = false;
+    bool mainClosed_ = false;
+    int exitCode_ = 0;
+};

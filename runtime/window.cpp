@@ -1,0 +1,266 @@
+#include "runtime/window.h"
+
+#include <utility>
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMenuBar>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "runtime/animation_box.h"
+#include "runtime/controls.h"
+#include "runtime/edit_box.h"
+#include "runtime/list_view.h"
+#include "runtime/menu_item.h"
+#include "runtime/qt_text.h"
+#include "runtime/tab_control.h"
+
+// The top-level widget; a close by the player goes through Window::close so
+// that the closing events run.
+class WindowWidget : public QWidget {
+public:
+    explicit WindowWidget(Window& window) : window_(window) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (window_.open_)
+            window_.close();
+        event->accept();
+    }
+
+private:
+    Window& window_;
+};
+
+Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new WindowWidget(*this)) {
+    widget_->setWindowTitle(toQString(layout.title));
+    QFont font = widget_->font();
+    font.setPixelSize(12);
+    widget_->setFont(font);
+    widget_->move(layout.left, layout.top);
+    widget_->resize(layout.width > 0 ? layout.width : 1, layout.height > 0 ? layout.height : 1);
+    auto* frame = new QVBoxLayout(widget_);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    client_ = new QWidget(widget_);
+    frame->addWidget(client_);
+    build(layout);
+}
+
+Window::~Window() {
+    *alive_ = false;
+    if (modalLoop_)
+        modalLoop_->quit();
+    // Widgets first: they hold pointers to their controls, not the reverse.
+    delete widget_;
+    controls_.clear();
+    standIns_.clear();
+}
+
+void Window::build(const WindowLayout& layout) {
+    std::map<uint32_t, std::pair<const ControlLayout*, Control*>> built;
+    MenuItem* currentMenu = nullptr;
+    for (const ControlLayout& item : layout.controls) {
+        std::unique_ptr<Control> control;
+        if (item.kind == ControlKind::MenuItem) {
+            if (item.itemOfPrecedingMenu && currentMenu) {
+                control = std::make_unique<MenuItem>(item, *currentMenu);
+            } else {
+                if (!menuBar_) {
+                    menuBar_ = new QMenuBar(widget_);
+                    widget_->layout()->setMenuBar(menuBar_);
+                }
+                auto menu = std::make_unique<MenuItem>(item, menuBar_, widget_);
+                currentMenu = menu.get();
+                control = std::move(menu);
+            }
+        } else {
+            // The container must come earlier in the layout; anything else
+            // (a missing or later parent) places the control in the client area.
+            QWidget* parent = client_;
+            auto container = built.find(item.parent);
+            if (item.parent != 0 && container != built.end()) {
+                const auto [parentLayout, parentControl] = container->second;
+                if (auto* tabs = dynamic_cast<TabControl*>(parentControl)) {
+                    int page = 0;
+                    for (uint32_t child : parentLayout->children) {
+                        if (child == item.id)
+                            break;
+                        if (child == 0)
+                            ++page;
+                    }
+                    QWidget* pageWidget = tabs->page(page);
+                    parent = pageWidget ? pageWidget : tabs->page(0);
+                    if (!parent)
+                        parent = client_;
+                } else if (parentControl->widget() &&
+                           (parentControl->kind() == ControlKind::GroupBox ||
+                            parentControl->kind() == ControlKind::ShapeBox)) {
+                    parent = parentControl->widget();
+                }
+            }
+            control = makeControl(item, parent);
+        }
+        if (item.id != 0 && built.count(item.id) == 0)
+            built[item.id] = {&item, control.get()};
+        controls_.push_back(std::move(control));
+    }
+}
+
+std::unique_ptr<Control> Window::makeControl(const ControlLayout& layout, QWidget* parent) {
+    switch (layout.kind) {
+    case ControlKind::Label:
+        return std::make_unique<Label>(layout, parent);
+    case ControlKind::TransparentLabel:
+        return std::make_unique<TransparentLabel>(layout, parent);
+    case ControlKind::Button:
+        return std::make_unique<Button>(layout, parent);
+    case ControlKind::EditBox:
+        return std::make_unique<EditBox>(layout, parent);
+    case ControlKind::CheckBox:
+        return std::make_unique<CheckBox>(layout, parent);
+    case ControlKind::RadioButton:
+        return std::make_unique<RadioButton>(layout, parent);
+    case ControlKind::ComboBox:
+        return std::make_unique<ComboBox>(layout, parent);
+    case ControlKind::ListBox:
+        return std::make_unique<ListBox>(layout, parent);
+    case ControlKind::GroupBox:
+        return std::make_unique<GroupBox>(layout, parent);
+    case ControlKind::ShapeBox:
+        return std::make_unique<ShapeBox>(layout, parent);
+    case ControlKind::DrawingBoard:
+        return std::make_unique<DrawingBoard>(layout, parent);
+    case ControlKind::Timer:
+        return std::make_unique<Timer>(layout, widget_);
+    case ControlKind::PictureButton:
+        return std::make_unique<PictureButton>(layout, parent);
+    case ControlKind::HyperlinkBox:
+        return std::make_unique<HyperlinkBox>(layout, parent);
+    case ControlKind::ScriptComponent:
+        return std::make_unique<ScriptComponent>(layout);
+    case ControlKind::ListView:
+        return std::make_unique<ListView>(layout, parent);
+    case ControlKind::TabControl:
+        return std::make_unique<TabControl>(layout, parent);
+    case ControlKind::AnimationBox:
+        return std::make_unique<AnimationBox>(layout, parent);
+    case ControlKind::AnimationObject:
+        return std::make_unique<AnimationObject>(layout);
+    case ControlKind::BrowserBox:
+        return std::make_unique<BrowserBox>(layout, parent);
+    case ControlKind::MenuItem:
+        if (!spareBar_) {
+            spareBar_ = new QMenuBar(widget_);
+            spareBar_->hide();
+        }
+        return std::make_unique<MenuItem>(layout, spareBar_, widget_);
+    case ControlKind::Window:
+        break;
+    }
+    // An unknown kind keeps its name and geometry but shows nothing.
+    return std::make_unique<Control>(layout);
+}
+
+Control& Window::standIn(std::string_view name, ControlKind kind) {
+    for (const auto& spare : standIns_)
+        if (spare->name() == name && spare->kind() == kind)
+            return *spare;
+    ControlLayout layout;
+    layout.kind = kind;
+    layout.name = std::string(name);
+    layout.visible = false;
+    standIns_.push_back(makeControl(layout, client_));
+    return *standIns_.back();
+}
+
+std::string Window::title() const {
+    return fromQString(widget_->windowTitle());
+}
+
+void Window::setTitle(const std::string& title) {
+    widget_->setWindowTitle(toQString(title));
+}
+
+Control* Window::find(std::string_view name) const {
+    for (const auto& control : controls_)
+        if (control->name() == name)
+            return control.get();
+    return nullptr;
+}
+
+void Window::onEvent(int event, EventHandler handler) {
+    if (handler)
+        handlers_[event] = std::move(handler);
+    else
+        handlers_.erase(event);
+}
+
+void Window::emitEvent(int event, EventArgs args) {
+    auto found = handlers_.find(event);
+    if (found == handlers_.end())
+        return;
+    args.event = event;
+    EventHandler handler = found->second;
+    handler(args);
+}
+
+void Window::fireCreated() {
+    if (created_)
+        return;
+    created_ = true;
+    emitEvent(0);
+}
+
+void Window::show() {
+    open_ = true;
+    widget_->show();
+    fireCreated();
+}
+
+void Window::showModal() {
+    std::shared_ptr<bool> alive = alive_;
+    widget_->setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!*alive || !open_)
+        return;
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (!*alive)
+        return;
+    modalLoop_ = nullptr;
+    // The loop also ends when the program quits; the window closes with it.
+    close();
+}
+
+void Window::close() {
+    if (!open_ || closing_)
+        return;
+    std::shared_ptr<bool> alive = alive_;
+    closing_ = true;
+    emitEvent(1);
+    if (!*alive)
+        return;
+    emitEvent(2);
+    if (!*alive)
+        return;
+    closing_ = false;
+    open_ = false;
+    widget_->hide();
+    if (modalLoop_)
+        modalLoop_->quit();
+    if (closeHook_) {
+        std::function<void()> hook = closeHook_;
+        hook();
+    }
+}
+
+void Window::setCloseHook(std::function<void()> hook) {
+    closeHook_ = std::move(hook);
+}
+
+QWidget* Window::widget() const {
+    return widget_;
+}

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "runtime/controls.h"
+#include "runtime/menu_item.h"
+#include "runtime/tab_control.h"
+#include "runtime/window.h"
+#include "tests/runtime/layouts.h"
+#include "tests/support/qt_application.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ensureQtApplication(); }
+};
+
+ControlLayout menuOf(const std::string& caption, uint32_t id, bool item, bool popupOnly = false) {
+    ControlLayout menu = controlOf(ControlKind::MenuItem, "菜单_" + caption, id);
+    menu.caption = gbk(caption);
+    menu.itemOfPrecedingMenu = item;
+    menu.popupOnly = popupOnly;
+    return menu;
+}
+
+TEST_F(WindowTest, ChildrenSitInTheirContainers) {
+    ControlLayout group = controlOf(ControlKind::GroupBox, "分组框1", 1, 313, 422, 269, 80);
+    ControlLayout cash = controlOf(ControlKind::Label, "标签_车市现金", 2, 8, 18, 168, 16);
+    cash.parent = 1;
+    ControlLayout tabs = controlOf(ControlKind::TabControl, "高级选择夹1", 3, 8, 8, 590, 400);
+    tabs.items = {gbk("停车场"), gbk("举报车辆")};
+    tabs.children = {4, 0, 5};
+    ControlLayout onFirst = controlOf(ControlKind::Button, "按钮4", 4, 344, 379, 96, 20);
+    onFirst.parent = 3;
+    ControlLayout onSecond = controlOf(ControlKind::Button, "按钮_开始扫描", 5, 304, 300, 96, 24);
+    onSecond.parent = 3;
+    ControlLayout orphan = controlOf(ControlKind::Label, "标签9", 6, 5, 6);
+    orphan.parent = 77; // no such container
+
+    Window window(windowOf("主窗口", {group, cash, tabs, onFirst, onSecond, orphan}));
+    TabControl& tabControl = window.control<TabControl>(gbk("高级选择夹1"));
+    Label& label = window.control<Label>(gbk("标签_车市现金"));
+    EXPECT_EQ(label.widget()->parentWidget(), window.control<GroupBox>(gbk("分组框1")).widget());
+    EXPECT_EQ(label.left(), 8);
+    EXPECT_EQ(label.top(), 18);
+    EXPECT_EQ(window.control<Button>(gbk("按钮4")).widget()->parentWidget(), tabControl.page(0));
+    EXPECT_EQ(window.control<Button>(gbk("按钮_开始扫描")).widget()->parentWidget(),
+              tabControl.page(1));
+    EXPECT_EQ(window.control<Label>(gbk("标签9")).widget()->parentWidget()->parentWidget(),
+              window.widget());
+    EXPECT_EQ(tabControl.pageTitle(1), gbk("举报车辆"));
+}
+
+TEST_F(WindowTest, LookupGivesTypedControlsOrAHiddenStandIn) {
+    ControlLayout transparent = controlOf(ControlKind::TransparentLabel, "透明标签_现金", 1);
+    transparent.caption = gbk("0金");
+    Window window(windowOf("主窗口", {transparent}));
+    // A transparent label is a label for the code that writes it.
+    EXPECT_EQ(window.control<Label>(gbk("透明标签_现金")).text(), gbk("0金"));
+    EXPECT_EQ(window.find<Button>(gbk("透明标签_现金")), nullptr);
+    EXPECT_EQ(window.find<Button>("nothing"), nullptr);
+
+    Button& missing = window.control<Button>("nothing");
+    missing.setCaption("x");
+    EXPECT_FALSE(missing.visible());
+    EXPECT_EQ(&window.control<Button>("nothing"), &missing); // one stand-in per name
+}
+
+TEST_F(WindowTest, PopupMenusStayOutOfTheBar) {
+    Window window(windowOf("主窗口", {
+                                         menuOf("系統", 1, false),
+                                         menuOf("登陆", 2, true),
+                                         menuOf("注销", 3, true),
+                                         menuOf("车场操作", 4, false, true),
+                                         menuOf("贴条", 5, true),
+                                         menuOf("刷新信息", 6, true),
+                                         menuOf("-", 7, true),
+                                         menuOf("返回我的车场", 8, true),
+                                     }));
+    window.show();
+    MenuItem& system = window.control<MenuItem>(gbk("菜单_系統"));
+    MenuItem& popup = window.control<MenuItem>(gbk("菜单_车场操作"));
+    EXPECT_TRUE(system.visible());
+    EXPECT_TRUE(system.action()->isVisible());
+    EXPECT_FALSE(popup.action()->isVisible()); // not in the bar
+
+    QList<QAction*> actions = popup.menu()->actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("贴条"));
+    EXPECT_TRUE(actions[2]->isSeparator());
+    EXPECT_EQ(actions[3]->text(), QString::fromUtf8("返回我的车场"));
+    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单_-")).isSeparator());
+
+    // Showing the pop-up again (say, for a friend's lot) with an item disabled.
+    std::vector<std::string> chosen;
+    window.control<MenuItem>(gbk("菜单_贴条")).onClicked([&](const EventArgs&) {
+        chosen.push_back("ticket");
+    });
+    window.control<MenuItem>(gbk("菜单_刷新信息")).onClicked([&](const EventArgs&) {
+        chosen.push_back("refresh");
+    });
+    window.control<MenuItem>(gbk("菜单_贴条")).setEnabled(false);
+    popup.setVisible(true); // a pop-up-only menu never enters the bar
+    EXPECT_FALSE(popup.action()->isVisible());
+    popup.popup();
+    EXPECT_TRUE(popup.menu()->isVisible());
+    window.control<MenuItem>(gbk("菜单_贴条")).trigger();
+    window.control<MenuItem>(gbk("菜单_刷新信息")).trigger();
+    popup.menu()->hide();
+    EXPECT_EQ(chosen, std::vector<std::string>{"refresh"});
+
+    // Only one of the two sign-in items shows at a time.
+    window.control<MenuItem>(gbk("菜单_注销")).setVisible(false);
+    EXPECT_FALSE(window.control<MenuItem>(gbk("菜单_注销")).visible());
+    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单_登陆")).visible());
+    window.control<MenuItem>(gbk("菜单_注销")).trigger();
+}
+
+TEST_F(WindowTest, TimersTickAtTheirIntervals) {
+    ControlLayout housekeeping = controlOf(ControlKind::Timer, "时钟1", 1);
+    housekeeping.interval = 20;
+    ControlLayout minute = controlOf(ControlKind::Timer, "时钟2", 2); // 0 at design
+    Window window(windowOf("主窗口", {housekeeping, minute}));
+    int fast = 0, slow = 0;
+    window.control<Timer>(gbk("时钟1")).onTick([&](const EventArgs&) { ++fast; });
+    Timer& second = window.control<Timer>(gbk("时钟2"));
+    second.onTick([&](const EventArgs&) { ++slow; });
+
+    QTest::qWait(130);
+    EXPECT_GE(fast, 2);
+    EXPECT_LE(fast, 7);
+    EXPECT_EQ(slow, 0);
+
+    second.setInterval(40);
+    window.control<Timer>(gbk("时钟1")).setInterval(0);
+    const int stopped = fast;
+    QTest::qWait(130);
+    EXPECT_EQ(fast, stopped);
+    EXPECT_GE(slow, 2);
+    EXPECT_EQ(second.interval(), 40);
+}
+
+TEST_F(WindowTest, CreatedOnceAndClosingEventsInOrder) {
+    Window window(windowOf("LoginWindow", {}));
+    std::vector<int> events;
+    for (int event : {0, 1, 2})
+        window.onEvent(event, [&](const EventArgs& args) { events.push_back(args.event); });
+    window.show();
+    window.close();
+    window.close();
+    window.show();
+    window.widget()->close(); // as the player closes it
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 1, 2}));
+}
+
+TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
+    ControlLayout code = controlOf(ControlKind::Button, "按钮2", 1);
+    Window dialog(windowOf("CodePromptDialog", {code}));
+    dialog.control<Button>(gbk("按钮2")).onClicked([&](const EventArgs&) { dialog.close(); });
+    QTimer::singleShot(20, [&] { dialog.control<Button>(gbk("按钮2")).click(); });
+    QElapsedTimer clock;
+    clock.start();
+    dialog.showModal();
+    EXPECT_FALSE(dialog.isOpen());
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(WindowTest, ChoiceControlsKeepItemsAndValues) {
+    ControlLayout kinds = controlOf(ControlKind::ComboBox, "组合框_类型", 1);
+    kinds.items = {gbk("请选择种类")};
+    kinds.itemValues = {0};
+    kinds.currentIndex = 0;
+    ControlLayout canned = controlOf(ControlKind::ListBox, "列表框1", 2);
+    canned.items = {gbk("你的车很漂亮啊！"), "b"};
+    Window window(windowOf("主窗口", {kinds, canned}));
+
+    ComboBox& combo = window.control<ComboBox>(gbk("组合框_类型"));
+    std::vector<int> chosen;
+    combo.onSelectionChanged([&](const EventArgs& args) { chosen.push_back(args.row); });
+    EXPECT_EQ(combo.addItem(gbk("跑车"), 7), 1);
+    EXPECT_EQ(combo.itemValue(1), 7);
+    EXPECT_EQ(combo.itemValue(5), 0);
+    combo.setCurrentIndex(1); // the program's own choice runs no event
+    combo.choose(0);
+    EXPECT_EQ(chosen, std::vector<int>{0});
+    EXPECT_EQ(combo.text(), gbk("请选择种类"));
+
+    ListBox& list = window.control<ListBox>(gbk("列表框1"));
+    std::string picked;
+    list.onSelectionChanged([&](const EventArgs& args) { picked = list.itemText(args.row); });
+    list.choose(0);
+    EXPECT_EQ(picked, gbk("你的车很漂亮啊！"));
+    EXPECT_EQ(list.itemText(9), "");
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#include "tests/support/qt_application.h"
+
+#include <QApplication>
+
+void ensureQtApplication() {
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "voxa-test";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own globals may be gone by the time static
+    // destructors would run.
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+}

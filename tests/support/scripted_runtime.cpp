@@ -1,0 +1,118 @@
+#include "tests/support/scripted_runtime.h"
+
+#include <chrono>
+#include <utility>
+
+#include <QCoreApplication>
+
+#include "runtime/edit_box.h"
+#include "runtime/window.h"
+#include "text/encoding.h"
+
+ScriptedRuntime::ScriptedRuntime() : previous_(&runtime()) {
+    setRuntime(this);
+}
+
+ScriptedRuntime::~ScriptedRuntime() {
+    if (&runtime() == this)
+        setRuntime(previous_);
+}
+
+std::vector<std::string> ScriptedRuntime::messageTextsUtf8() const {
+    std::vector<std::string> texts;
+    for (const MessageBoxCall& box : boxes_)
+        texts.push_back(localToUtf8(box.text));
+    return texts;
+}
+
+void ScriptedRuntime::typeIntoModal(const std::string& editBoxName, const std::string& text) {
+    setModalHook([editBoxName, text](Window& window) {
+        if (auto* box = window.find<EditBox>(editBoxName))
+            box->setText(text);
+    });
+}
+
+void ScriptedRuntime::advanceMinutes(int minutes) {
+    using namespace std::chrono;
+    const sys_days day =
+        year_month_day(year(clock_.year), month(static_cast<unsigned>(clock_.month)),
+                       std::chrono::day(static_cast<unsigned>(clock_.day)));
+    const sys_seconds at = day + hours(clock_.hour) +
+                           std::chrono::minutes(clock_.minute + minutes) + seconds(clock_.second);
+    const sys_days newDay = floor<days>(at);
+    const year_month_day date(newDay);
+    const hh_mm_ss<seconds> time(at - newDay);
+    clock_ = {static_cast<int>(date.year()),
+              static_cast<int>(static_cast<unsigned>(date.month())),
+              static_cast<int>(static_cast<unsigned>(date.day())),
+              static_cast<int>(time.hours().count()),
+              static_cast<int>(time.minutes().count()),
+              static_cast<int>(time.seconds().count())};
+}
+
+void ScriptedRuntime::reportError(int faultCode) {
+    faults_.push_back(faultCode);
+}
+
+void ScriptedRuntime::exitProgram(int code) {
+    if (exited_)
+        return;
+    exited_ = true;
+    exitCode_ = code;
+    soundPlaying_ = false;
+    std::vector<std::function<void()>> routines = std::move(atExit_);
+    atExit_.clear();
+    for (auto routine = routines.rbegin(); routine != routines.rend(); ++routine)
+        (*routine)();
+}
+
+int ScriptedRuntime::runMessageLoop() {
+    return exitCode_;
+}
+
+void ScriptedRuntime::loadWindow(Window& window) {
+    window.show();
+}
+
+void ScriptedRuntime::showModal(Window& window) {
+    if (exited_)
+        return;
+    modals_.push_back(window.name());
+    window.show();
+    if (window.isOpen() && modalHook_) {
+        std::function<void(Window&)> hook = modalHook_;
+        hook(window);
+    }
+    window.close();
+}
+
+void ScriptedRuntime::registerAtExit(std::function<void()> routine) {
+    if (routine)
+        atExit_.push_back(std::move(routine));
+}
+
+void ScriptedRuntime::processPendingMessages(int) {
+    ++pumpCalls_;
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+MessageAnswer ScriptedRuntime::messageBox(const std::string& text, const std::string& title,
+                                          MessageButtons buttons, bool systemModal) {
+    MessageAnswer answer = buttons == MessageButtons::YesNo ? defaultYesNo_ : MessageAnswer::Ok;
+    if (!answers_.empty()) {
+        answer = answers_.front();
+        answers_.pop_front();
+    }
+    boxes_.push_back({text, title, buttons, systemModal, answer});
+    return answer;
+}
+
+void ScriptedRuntime::playSound(const std::string& path, bool loop) {
+    sounds_.push_back({path, loop});
+    soundPlaying_ = true;
+}
+
+void ScriptedRuntime::stopSound() {
+    soundPlaying_ = false;
+}
