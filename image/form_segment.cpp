@@ -9,7 +9,8 @@ constexpr size_t kCommonPropertyBytes = 21;
 constexpr size_t kBlockHeadBytes = 24;
 
 // The 21 common property bytes: visible, enabled, masked, multi-line and
-// checked flags, the edit box's length limit and the current index.
+// checked flags, the edit box's length limit, the current index and the combo
+// box's editable flag.
 void appendCommonProperties(std::vector<uint8_t>& out, const ControlLayout& control) {
     size_t start = out.size();
     out.push_back(control.visible);
@@ -19,6 +20,7 @@ void appendCommonProperties(std::vector<uint8_t>& out, const ControlLayout& cont
     out.push_back(control.checked);
     appendWord(out, uint32_t(control.maxLength));
     appendWord(out, uint32_t(control.currentIndex));
+    out.push_back(control.editable);
     out.resize(start + kCommonPropertyBytes, 0);
 }
 
@@ -33,6 +35,7 @@ void readCommonProperties(ByteCursor& in, ControlLayout& control) {
     control.checked = bytes[4] != 0;
     control.maxLength = int32_t(wordAt(bytes, 5));
     control.currentIndex = int32_t(wordAt(bytes, 9));
+    control.editable = bytes[13] != 0;
 }
 
 // Geometry, parent, children, common properties and events.
@@ -89,9 +92,9 @@ bool readPlacement(ByteCursor& in, ControlLayout& control) {
     return in.ok();
 }
 
-// What the kinds carry: caption, list-view columns, items, item values and a
-// timer's interval. Every record carries all of them, so that no field of the
-// layout is lost whatever kind reads it.
+// What the kinds carry: caption, list-view columns, items, item values, a
+// timer's interval and a hyperlink's or browser box's address. Every record carries all of them, so
+// that no field of the layout is lost whatever kind reads it.
 void appendKindData(std::vector<uint8_t>& out, const ControlLayout& control) {
     appendWord(out, uint32_t(control.caption.size()));
     out.insert(out.end(), control.caption.begin(), control.caption.end());
@@ -114,6 +117,8 @@ void appendKindData(std::vector<uint8_t>& out, const ControlLayout& control) {
     for (int32_t value : control.itemValues)
         appendWord(out, uint32_t(value));
     appendWord(out, uint32_t(control.interval));
+    appendWord(out, uint32_t(control.address.size()));
+    out.insert(out.end(), control.address.begin(), control.address.end());
 }
 
 bool readKindData(ByteCursor& in, ControlLayout& control) {
@@ -149,6 +154,9 @@ bool readKindData(ByteCursor& in, ControlLayout& control) {
     for (uint32_t i = 0; i < values; ++i)
         control.itemValues.push_back(in.signedWord());
     control.interval = in.signedWord();
+    uint32_t addressLength = in.word();
+    auto address = in.take(addressLength);
+    control.address.assign(address.begin(), address.end());
     return in.ok();
 }
 

@@ -211,7 +211,8 @@ std::string describe(const std::vector<WindowLayout>& windows) {
                 << " enabled " << c.enabled << " caption '" << c.caption << "' interval "
                 << c.interval << " max " << c.maxLength << " masked " << c.masked << " multiline "
                 << c.multiline << " checked " << c.checked << " index " << c.currentIndex
-                << " ofMenu " << c.itemOfPrecedingMenu << " popup " << c.popupOnly << "\n";
+                << " ofMenu " << c.itemOfPrecedingMenu << " popup " << c.popupOnly << " editable "
+                << c.editable << " address '" << c.address << "'\n";
             for (uint32_t child : c.children)
                 out << "  child " << child << "\n";
             for (const EventBinding& e : c.events)
@@ -265,10 +266,14 @@ std::vector<WindowLayout> smallLayout() {
     ControlLayout combo = control(0x16010004, ControlKind::ComboBox, "组合框_颜色");
     combo.items = {"a", "", utf8ToLocal("红")};
     combo.itemValues = {3, -1, 0};
+    combo.editable = true;
     combo.visible = false;
     combo.enabled = false;
     ControlLayout check = control(0x16010005, ControlKind::CheckBox, "选择框1");
     check.checked = true;
+    ControlLayout link = control(0x16010007, ControlKind::HyperlinkBox, "超级链接框1");
+    link.caption = utf8ToLocal("主页");
+    link.address = "http://127.0.0.1:8080/";
     ControlLayout timer = control(0x16010006, ControlKind::Timer, "时钟2");
     timer.interval = 3000;
     timer.events = {{0, 12}};
@@ -282,7 +287,7 @@ std::vector<WindowLayout> smallLayout() {
     quit.caption = utf8ToLocal("退出");
     quit.itemOfPrecedingMenu = true;
     quit.events = {{0, 13}};
-    main.controls = {tabs, list, edit, combo, check, timer, menu, item, quit};
+    main.controls = {tabs, list, edit, combo, check, link, timer, menu, item, quit};
 
     WindowLayout dialog;
     dialog.id = 0x52010002;
@@ -310,8 +315,8 @@ TEST(FormSegment, StartsWithTheWindowsAndTheirOwnRecords) {
     EXPECT_EQ(wordAt(segment, 0), 16u);
     EXPECT_EQ(wordAt(segment, 4), 0x52010001u);
     EXPECT_EQ(wordAt(segment, 8), 0x52010002u);
-    // First block: 24-byte head with 10 records, then the window's own id.
-    EXPECT_EQ(wordAt(segment, 20 + 16), 10u);
+    // First block: 24-byte head with 11 records, then the window's own id.
+    EXPECT_EQ(wordAt(segment, 20 + 16), 11u);
     EXPECT_EQ(wordAt(segment, 20 + 24), 0x06010000u);
     EXPECT_EQ(windowAsControlId(0x52010002), 0x06010001u);
 }
@@ -363,8 +368,8 @@ TEST(FormSegment, DamageIsReportedNeverReadPast) {
         {"window count not a multiple of 8", 0, 17},
         {"huge window count", 0, 0x7ffffff8},
         {"huge record count", 20 + 16, 0x10000000},
-        {"record offset beyond the block", 20 + 24 + 40, 0x00ffffff},
-        {"first record not the window", 20 + 24 + 80 + 4, uint32_t(ControlKind::Button)},
+        {"record offset beyond the block", 20 + 24 + 44, 0x00ffffff},
+        {"first record not the window", 20 + 24 + 88 + 4, uint32_t(ControlKind::Button)},
     };
     for (const Case& c : cases) {
         Bytes bytes = good;
