@@ -1,6 +1,7 @@
 #include "image/form_segment.h"
 
 #include "image/byte_cursor.h"
+#include "image/program_image.h"
 
 namespace {
 
@@ -337,4 +338,15 @@ std::string readFormSegment(std::span<const uint8_t> segment, std::vector<Window
         windows.push_back(std::move(window));
     }
     return {};
+}
+
+std::string readImageWindows(std::span<const uint8_t> bytes, std::vector<WindowLayout>& windows) {
+    windows.clear();
+    ProgramImage image;
+    if (std::string error = readProgramImage(bytes, image); !error.empty())
+        return error;
+    const ImageSegment* form = image.segment("form");
+    if (form == nullptr)
+        return "The program image has no form segment.";
+    return readFormSegment(form->memory, windows);
 }

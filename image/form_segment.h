@@ -25,3 +25,6 @@ std::vector<uint8_t> writeFormSegment(const std::vector<WindowLayout>& windows);
 // zeros to its memory size) are ignored. Returns a message naming what is
 // damaged, empty on success.
 std::string readFormSegment(std::span<const uint8_t> segment, std::vector<WindowLayout>& windows);
+
+// The windows of a whole program image, read from its "form" segment.
+std::string readImageWindows(std::span<const uint8_t> image, std::vector<WindowLayout>& windows);

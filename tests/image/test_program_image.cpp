@@ -310,6 +310,20 @@ TEST(FormSegment, RoundTripsEveryFieldOfALayout) {
     EXPECT_EQ(describe(read), describe(windows));
 }
 
+TEST(FormSegment, WindowsAreReadFromAWholeImage) {
+    ProgramImage image = smallImage();
+    image.segment("form")->memory = writeFormSegment(smallLayout());
+    image.segment("form")->storedSize = uint32_t(image.segment("form")->memory.size());
+    std::vector<WindowLayout> read;
+    ASSERT_EQ(readImageWindows(writeProgramImage(image), read), "");
+    EXPECT_EQ(describe(read), describe(smallLayout()));
+
+    image.segments.erase(image.segments.begin() + 1);
+    EXPECT_EQ(readImageWindows(writeProgramImage(image), read),
+              "The program image has no form segment.");
+    EXPECT_NE(readImageWindows(Bytes{'W', 'J', 0, 0}, read), "");
+}
+
 TEST(FormSegment, StartsWithTheWindowsAndTheirOwnRecords) {
     Bytes segment = writeFormSegment(smallLayout());
     EXPECT_EQ(wordAt(segment, 0), 16u);
