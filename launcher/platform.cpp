@@ -1,11 +1,14 @@
 #include "launcher/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 std::string temporaryDirectoryPath() {
     const char* fromEnvironment = std::getenv("TMPDIR");
@@ -39,7 +42,34 @@ int openPrivateDirectory(const std::string& given) {
     return fd;
 }
 
+namespace {
+
+// Whether the file `name` already holds exactly these bytes, as it does on
+// every start after the first: then nothing needs writing.
+bool holdsAlready(int directoryFd, const std::string& name, std::span<const uint8_t> bytes) {
+    int fd = openat(directoryFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool same =
+        fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && uint64_t(info.st_size) == bytes.size();
+    std::vector<uint8_t> buffer(same ? 1 << 16 : 0);
+    for (size_t done = 0; same && done < bytes.size();) {
+        ssize_t got = read(fd, buffer.data(), std::min(buffer.size(), bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        same = got > 0 && std::memcmp(buffer.data(), bytes.data() + done, size_t(got)) == 0;
+        done += got > 0 ? size_t(got) : 0;
+    }
+    close(fd);
+    return same;
+}
+
+} // namespace
+
 bool replaceFile(int directoryFd, const std::string& name, std::span<const uint8_t> bytes) {
+    if (holdsAlready(directoryFd, name, bytes))
+        return true;
     // A short temporary name, so that any name that fits the directory does.
     static std::atomic<unsigned> counter{0};
     std::string temporary = ".unpack-" + std::to_string(getpid()) + "-" + std::to_string(counter++);

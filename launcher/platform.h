@@ -18,6 +18,7 @@ int openPrivateDirectory(const std::string& path);
 
 // Writes `bytes` as the file `name` in the directory `directoryFd`: first under
 // a temporary name, then renamed over any file of that name, so a copy of the
-// program that has the old file mapped keeps it intact. Returns false (and
-// leaves any existing file alone) when the file cannot be written in full.
+// program that has the old file mapped keeps it intact. A file that already
+// holds these bytes is left as it is. Returns false (and leaves any existing
+// file alone) when the file cannot be written in full.
 bool replaceFile(int directoryFd, const std::string& name, std::span<const uint8_t> bytes);

@@ -173,6 +173,14 @@ TEST_F(Unpack, ASecondStartLeavesTheFileInUseIntact) {
     // The running copy holds its module open, as a mapping would.
     FILE* inUse = std::fopen(unpacked.modulePath.c_str(), "rb");
     ASSERT_NE(inUse, nullptr);
+    struct stat before {
+    }, after{};
+    stat(unpacked.modulePath.c_str(), &before);
+    // The same bytes again: the file stays as it is.
+    ASSERT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", "first copy"}}), "dir"))), "");
+    stat(unpacked.modulePath.c_str(), &after);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
     ASSERT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", "second copy"}}), "dir"))), "");
     char seen[32] = {};
     EXPECT_EQ(std::fread(seen, 1, sizeof seen - 1, inUse), 10u);
