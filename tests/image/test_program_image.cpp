@@ -4,6 +4,7 @@
 #include "image/byte_cursor.h"
 #include "image/form_segment.h"
 #include "image/program_image.h"
+#include "image/program_windows.h"
 #include "text/encoding.h"
 
 namespace {
@@ -322,6 +323,32 @@ TEST(FormSegment, WindowsAreReadFromAWholeImage) {
     EXPECT_EQ(readImageWindows(writeProgramImage(image), read),
               "The program image has no form segment.");
     EXPECT_NE(readImageWindows(Bytes{'W', 'J', 0, 0}, read), "");
+}
+
+TEST(FormSegment, WindowsInUseComeFromTheImage) {
+    auto compiled = [] {
+        WindowLayout window;
+        window.id = 0x52010001;
+        window.name = "compiled";
+        return window;
+    };
+    auto missing = [] {
+        WindowLayout window;
+        window.name = "not in the image";
+        return window;
+    };
+    EXPECT_EQ(programWindowLayout(0x52010001, compiled).name, "compiled");
+
+    ProgramImage image = smallImage();
+    image.segment("form")->memory = writeFormSegment(smallLayout());
+    image.segment("form")->storedSize = uint32_t(image.segment("form")->memory.size());
+    ASSERT_EQ(useProgramImage(writeProgramImage(image)), "");
+    EXPECT_EQ(programWindowLayout(0x52010001, compiled).name, smallLayout()[0].name);
+    EXPECT_EQ(programWindowLayout(0x52010009, missing).name, "not in the image");
+
+    // A damaged image leaves the windows in use as they were.
+    EXPECT_NE(useProgramImage(Bytes{'W', 'J', 0, 0}), "");
+    EXPECT_EQ(programWindowLayout(0x52010001, compiled).name, smallLayout()[0].name);
 }
 
 TEST(FormSegment, StartsWithTheWindowsAndTheirOwnRecords) {
