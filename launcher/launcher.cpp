@@ -104,8 +104,9 @@ std::string unpackRuntime(const std::string& ownFile, const std::string& tempora
 }
 
 std::string startRuntime(const std::string& modulePath, const void* programImage) {
-    // The module stays loaded for the life of the process.
-    void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays loaded for the life of the process. Its symbols are
+    // bound on first use, as a program's own are, which keeps the start short.
+    void* module = dlopen(modulePath.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr)
         return std::string(kMessageFailedToLoadKernel);
     auto getNewSock = reinterpret_cast<GetNewSockFunction>(dlsym(module, kKernelExportName));

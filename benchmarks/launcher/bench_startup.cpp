@@ -1,9 +1,12 @@
 // Start-up of the single-file edition. Unpacking is timed in process on a
 // payload the size of the shipped one; when the assistant is built, the time
 // from starting voxa-assistant.run to its exit after rendering its windows
-// (--screenshot) is set against starting voxa-assistant directly.
+// (--screenshot) is set against starting voxa-assistant directly: the
+// counter "ratio" is the single file's median time over the direct one's.
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -103,58 +106,49 @@ bool runToExit(const char* program) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void startProgram(benchmark::State& state, const char* program) {
-    for (auto _ : state) {
-        if (!runToExit(program)) {
-            state.SkipWithError("the program did not start and end cleanly");
-            break;
-        }
-    }
+double millisecondsToRun(const char* program) {
+    auto start = std::chrono::steady_clock::now();
+    if (!runToExit(program))
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
 }
 
-void BM_StartDirect(benchmark::State& state) {
-    startProgram(state, VOXA_ASSISTANT);
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
-void BM_StartSingleFile(benchmark::State& state) {
-    startProgram(state, VOXA_ASSISTANT_RUN);
+
+// The two programs start in turn, so that the machine's other load falls on
+// both alike; the medians are compared.
+void BM_StartUp(benchmark::State& state) {
+    std::vector<double> direct, single;
+    for (auto _ : state) {
+        double a = millisecondsToRun(VOXA_ASSISTANT);
+        double b = millisecondsToRun(VOXA_ASSISTANT_RUN);
+        if (a < 0 || b < 0) {
+            state.SkipWithError("a program did not start and end cleanly");
+            return;
+        }
+        direct.push_back(a);
+        single.push_back(b);
+    }
+    state.counters["direct_ms"] = median(direct);
+    state.counters["single_file_ms"] = median(single);
+    state.counters["ratio"] = median(single) / median(direct);
 }
-BENCHMARK(BM_StartDirect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_StartSingleFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
 #endif
-
-// Prints the single file's start-up time as a multiple of the direct one.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_name.function_name == "BM_StartDirect")
-                direct_ = run.GetAdjustedRealTime();
-            if (run.run_name.function_name == "BM_StartSingleFile")
-                single_ = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (direct_ > 0 && single_ > 0)
-            std::printf("single file / direct start-up: %.2f (target at most 1.20)\n",
-                        single_ / direct_);
-        else
-            std::printf("start-up ratio: not measured (voxa-assistant is not built)\n");
-    }
-
-private:
-    double direct_ = 0;
-    double single_ = 0;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
+#if !defined(VOXA_ASSISTANT)
+    std::printf("start-up: not measured (voxa-assistant is not built)\n");
+#endif
     benchmark::Shutdown();
     fs::remove_all(workDirectory());
     return 0;
