@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -99,7 +100,18 @@ size_t utf8SequenceLength(const unsigned char* s, size_t size) {
 }
 
 size_t asciiRunLength(const char* s, size_t size) {
+    // Eight bytes at a time while none of them has its high bit set or is
+    // zero; a word with either is finished byte by byte.
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     size_t i = 0;
+    while (i + 8 <= size) {
+        uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if (((word | ((word - kOnes) & ~word)) & kHighBits) != 0)
+            break;
+        i += 8;
+    }
     while (i < size && static_cast<unsigned char>(s[i]) < 0x80 && s[i] != '\0')
         ++i;
     return i;

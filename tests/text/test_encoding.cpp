@@ -20,9 +20,17 @@ TEST(Utf8ToLocal, ConvertsAndReplaces) {
         {"zero inside ends the text", std::string("ab\0cd", 5), "ab"},
         {"stray continuation byte", "a\x80z", "a?z"},
         {"truncated sequence at end", "a\xE4\xB8", "a??"},
-        {"overlong encoding", "\xC0\xAF!", "??!"},
+        {"overlong encoding", "\xC0\xAF!",
+         "??"
+         "!"},
         {"not in GBK", "\xF0\x9F\x98\x80.", "?."}, // an emoji
         {"euro sign", "\xE2\x82\xAC", "\x80"},
+        // Long ASCII runs are passed on a word at a time; a zero or a
+        // non-ASCII byte anywhere in a word must still be seen.
+        {"long ascii", "<user uin=\"10001\" cash=\"5\">", "<user uin=\"10001\" cash=\"5\">"},
+        {"zero late in a word", std::string("abcdefghijk\0mnopqrstuvw", 24), "abcdefghijk"},
+        {"cjk late in a word", "abcdefghij\xE4\xB8\xADklmnopqrstu",
+         "abcdefghij\xD6\xD0klmnopqrstu"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(utf8ToLocal(c.input), c.expected) << c.name;
@@ -41,6 +49,8 @@ TEST(LocalToUtf8, RoundTripsAndMarksBadBytes) {
     const std::string gbk = "\xB3\xB5\xB3\xA1:\x81\x40|"; // 车场 then a pair with an ASCII trail
     EXPECT_EQ(utf8ToLocal(localToUtf8(gbk)), gbk);
     EXPECT_EQ(localToUtf8("ok"), "ok");
+    EXPECT_EQ(localToUtf8("abcdefghij\xD6\xD0klmnopq"), "abcdefghij\xE4\xB8\xADklmnopq");
+    EXPECT_EQ(localToUtf8(std::string("abcdefghij\0klmnopq", 18)), "abcdefghij");
     EXPECT_EQ(localToUtf8("a\xFF"), "a\xEF\xBF\xBD");
 }
 

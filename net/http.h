@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The program's one way to talk to the game services: a blocking HTTP/1.1
+// exchange with a browser-like header block. The window keeps handling its
+// messages while a request runs (see text/pacing.h), so a handler may start a
+// further request from inside one; each request is independent.
+//
+// All requests of the process share one cookie store with browser rules for
+// domain, path and expiry: the login's cookies reach the game server that way.
+// Cookies live for the run only.
+//
+// Failures are results: a request that cannot be made, times out or breaks
+// off yields the empty result. The status code is not examined; an error
+// page's body comes back like any other.
+
+struct HttpRequestOptions {
+    // "POST" in any letter case sends a POST; anything else a GET.
+    std::string method;
+    // "host:port" of an HTTP proxy; without one the connection is direct and
+    // the environment's proxy settings are ignored.
+    std::optional<std::string> proxy;
+    // Header lines, each ending in CR LF, placed before the default headers.
+    std::string extraHeaders;
+    // The POST body, sent byte for byte (GBK form fields, no percent-encoding).
+    std::string body;
+    // When set, receives the completed header block: extraHeaders followed by
+    // the default headers that it lacked.
+    std::string* completedHeaders = nullptr;
+    // When set, receives the final response's raw header block (status line
+    // and header lines, CR LF separated); empty on failure.
+    std::string* responseHeaders = nullptr;
+};
+
+// Sends the request and returns the whole response body, zero bytes included.
+std::string httpRequest(std::string_view url, const HttpRequestOptions& options = {});
+
+// The short form of the game's POST requests.
+std::string httpRequest(std::string_view url, std::string_view method, std::string_view body);
+
+// As httpRequest, with the body cut at its first zero byte.
+std::string httpRequestText(std::string_view url, const HttpRequestOptions& options = {});
+std::string httpRequestText(std::string_view url, std::string_view method, std::string_view body);
+
+// Limits of a request, in milliseconds. Connecting may take connectMs; once
+// connected, a request fails when no byte has gone out for sendMs while the
+// body is being sent, or none has come in for receiveMs while waiting for or
+// reading the reply.
+struct HttpTimeouts {
+    int connectMs = 18000;
+    int sendMs = 18000;
+    int receiveMs = 18000;
+};
+
+void setHttpTimeouts(const HttpTimeouts& timeouts);
+HttpTimeouts httpTimeouts();
+
+// Replies larger than this are refused (empty result) rather than exhausting
+// memory; the game's largest reply is a few hundred kilobytes.
+inline constexpr size_t maxHttpReplyBytes = 64u * 1024 * 1024;

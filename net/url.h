@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Cutting an absolute URL into what the connection needs. The cuts are
+// deliberately simple: only "http://" is recognised as a scheme, the host is
+// everything up to the first "/" (and before any ":"), and a query that follows
+// the host directly is not part of the path.
+
+// The host in lower case: "http://Game.Example:8080/a" gives "game.example".
+std::string hostOfUrl(std::string_view url);
+
+// The port after the host's ":", or 80 when the URL names none. The port text
+// counts for its leading numeric value, so a text that is no number gives 0
+// (the default port).
+int portOfUrl(std::string_view url);
+
+// The path from the first "/" after the host to the end, query included; "/"
+// when there is none.
+std::string pathOfUrl(std::string_view url);

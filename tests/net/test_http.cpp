@@ -1,0 +1,485 @@
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+#include "net/http.h"
+#include "tests/net/loopback_servers.h"
+#include "text/pacing.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string okReply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+
+const std::string acceptLine =
+    "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, "
+    "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
+    "application/msword, */*\r\n";
+const std::string agentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
+
+class HttpTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        setMessagePump(nullptr);
+        setHttpTimeouts({});
+    }
+};
+
+// ---- what goes on the wire -----------------------------------------------
+
+struct WireCase {
+    const char* name;
+    std::string method;
+    std::string body;
+    std::string extraHeaders;
+    // Expected request with "{url}" for the request URL and "{host}" for
+    // host:port; the Host line follows the request line.
+    std::string requestLine;
+    std::string headersAfterHost;
+};
+
+void PrintTo(const WireCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WireTest : public HttpTest, public ::testing::WithParamInterface<WireCase> {};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+TEST_P(WireTest, SendsTheHeaderBlockInOrder) {
+    const WireCase& c = GetParam();
+    CaptureServer server(okReply);
+    std::string host = "127.0.0.1:" + std::to_string(server.port());
+    std::string url = "http://" + host + "/cgi-bin/parker?a=1&b=%E4";
+
+    HttpRequestOptions options;
+    options.method = c.method;
+    options.body = c.body;
+    options.extraHeaders = c.extraHeaders;
+    EXPECT_EQ(httpRequest(url, options), "ok");
+
+    auto expand = [&](const std::string& text) {
+        return replaceAll(replaceAll(text, "{url}", url), "{host}", host);
+    };
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], expand(c.requestLine + "\r\nHost: {host}\r\n" + c.headersAfterHost));
+}
+
+const std::string defaultsForUrl = acceptLine + "Referer: {url}\r\nAccept-Language: zh-cn\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, WireTest,
+    ::testing::Values(
+        WireCase{"Get", "", "", "", "GET /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine + defaultsForUrl + "\r\n"},
+        WireCase{"OtherMethodIsGet", "PUT", "ignored", "", "GET /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine + defaultsForUrl + "\r\n"},
+        // The body goes unchanged: GBK bytes, a zero byte, no percent-encoding.
+        WireCase{"Post", "POST", "nick=\xC4\xE3\xBA\xC3&x=a b\0c"s, "",
+                 "POST /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine + defaultsForUrl +
+                     "Content-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: 17\r\n\r\nnick=\xC4\xE3\xBA\xC3&x=a b\0c"s},
+        WireCase{"LowerCasePost", "post", "a=1", "", "POST /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine + defaultsForUrl +
+                     "Content-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: 3\r\n\r\na=1"},
+        WireCase{"EmptyPostHasNoContentHeaders", "POST", "", "",
+                 "POST /cgi-bin/parker?a=1&b=%E4 HTTP/1.1", agentLine + defaultsForUrl + "\r\n"},
+        // Caller lines come first; a default the block already names, in any
+        // letter case, is not added again.
+        WireCase{"ExtraHeadersReplaceDefaults", "", "",
+                 "X-Token: 7\r\naccept-language: en-us\r\nREFERER: http://elsewhere/\r\n",
+                 "GET /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine +
+                     "X-Token: 7\r\naccept-language: en-us\r\nREFERER: http://elsewhere/\r\n" +
+                     acceptLine + "\r\n"},
+        // The length always matches the body actually sent.
+        WireCase{"CallerContentLengthIgnored", "POST", "a=1", "Content-Length: 999\r\n",
+                 "POST /cgi-bin/parker?a=1&b=%E4 HTTP/1.1",
+                 agentLine + defaultsForUrl +
+                     "Content-Type: application/x-www-form-urlencoded\r\n"
+                     "Content-Length: 3\r\n\r\na=1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, CompletedHeaderBlockIsHandedBack) {
+    CaptureServer server(okReply);
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/p";
+    std::string block;
+    HttpRequestOptions options;
+    options.method = "POST";
+    options.body = "k=v";
+    options.extraHeaders = "X-A: 1\r\n";
+    options.completedHeaders = &block;
+    httpRequest(url, options);
+    EXPECT_EQ(block, "X-A: 1\r\n" + acceptLine + "Referer: " + url +
+                         "\r\nAccept-Language: zh-cn\r\n"
+                         "Content-Type: application/x-www-form-urlencoded\r\n"
+                         "Content-Length: 3\r\n");
+}
+
+// Without "Expect: 100-continue" a large form goes at once, head and body
+// together, also to servers that never send an interim reply.
+TEST_F(HttpTest, LargeBodyGoesWithoutWaitingForContinue) {
+    CaptureServer server(okReply);
+    std::string body(2 * 1024 * 1024, 'f');
+    auto start = Clock::now();
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/", "POST", body),
+              "ok");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    std::string head = requests[0].substr(0, requests[0].find("\r\n\r\n") + 4);
+    EXPECT_EQ(head.find("Expect"), std::string::npos) << head;
+    EXPECT_EQ(requests[0].substr(head.size()), body);
+}
+
+// The query goes byte for byte; in the path, blanks and bytes outside ASCII
+// are percent-encoded, which a server reads as the same bytes.
+TEST_F(HttpTest, QueryGoesAsWrittenAndFragmentStaysHome) {
+    CaptureServer server(okReply);
+    std::string base = "http://127.0.0.1:" + std::to_string(server.port());
+    EXPECT_EQ(httpRequest(base + "/a b/\xC4\xE3?n=\xBA\xC3&m=%41#top"), "ok");
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),
+              "GET /a%20b/%c4%e3?n=\xBA\xC3&m=%41 HTTP/1.1");
+}
+
+// The path helper drops a query that follows the port directly; the Referer
+// still names the URL as written.
+TEST_F(HttpTest, QueryRightAfterThePortIsDropped) {
+    CaptureServer server(okReply);
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "?x=1";
+    EXPECT_EQ(httpRequest(url), "ok");
+    std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET / HTTP/1.1\r\n", 0), 0u) << requests[0];
+    EXPECT_NE(requests[0].find("\r\nReferer: " + url + "\r\n"), std::string::npos);
+}
+
+// ---- what comes back -------------------------------------------------------
+
+struct ReplyCase {
+    const char* name;
+    std::string reply;
+    std::string bytes; // httpRequest
+    std::string text;  // httpRequestText
+};
+
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ReplyTest : public HttpTest, public ::testing::WithParamInterface<ReplyCase> {};
+
+TEST_P(ReplyTest, ReturnsTheBodyOrNothing) {
+    const ReplyCase& c = GetParam();
+    CaptureServer server(c.reply);
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    EXPECT_EQ(httpRequest(url), c.bytes);
+    EXPECT_EQ(httpRequestText(url), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyTest,
+    ::testing::Values(
+        ReplyCase{"ZeroBytesKept", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nab\0cd"s, "ab\0cd"s,
+                  "ab"},
+        ReplyCase{"ErrorPageIsABody", "HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\n\r\ngone",
+                  "gone", "gone"},
+        ReplyCase{"UntilClose", "HTTP/1.1 200 OK\r\n\r\nno length given", "no length given",
+                  "no length given"},
+        ReplyCase{
+            "Chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n",
+            "abcde", "abcde"},
+        // Compressed bodies are handed over as they came.
+        ReplyCase{"NotDecoded",
+                  "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: "
+                  "4\r\n\r\n\x1f\x8b\x08\x00"s,
+                  "\x1f\x8b\x08\x00"s, "\x1f\x8b\x08"},
+        // A reply cut short is a failure, not a shorter body.
+        ReplyCase{"Truncated", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort", "", ""},
+        ReplyCase{"Garbage", "this is not http\r\n\r\n", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpTest, OversizedReplyGivesNothing) {
+    WebServer web;
+    web.server().Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+        const std::string block(1024 * 1024, 'h');
+        res.set_content_provider(maxHttpReplyBytes + block.size(), "text/plain",
+                                 [block](size_t, size_t, httplib::DataSink& sink) {
+                                     return sink.write(block.data(), block.size());
+                                 });
+    });
+    web.start();
+    EXPECT_EQ(httpRequest(web.url("/huge")), "");
+}
+
+TEST_F(HttpTest, ResponseHeadersAreThoseOfTheFinalReply) {
+    WebServer web;
+    web.server().Get(
+        "/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    web.server().Get("/new", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("X-Final", "yes");
+        res.set_content("final", "text/plain");
+    });
+    web.start();
+    std::string headers = "stale";
+    HttpRequestOptions options;
+    options.responseHeaders = &headers;
+    EXPECT_EQ(httpRequest(web.url("/old"), options), "final");
+    EXPECT_EQ(headers.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << headers;
+    EXPECT_NE(headers.find("X-Final: yes\r\n"), std::string::npos) << headers;
+    EXPECT_EQ(headers.find("Location"), std::string::npos) << headers;
+}
+
+TEST_F(HttpTest, PostRedirectedBySeeOtherEndsInAGet) {
+    WebServer web;
+    std::string finalMethod;
+    web.server().Post("/form", [](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("/done", 303);
+    });
+    web.server().Get("/done", [&](const httplib::Request& req, httplib::Response& res) {
+        finalMethod = req.method;
+        res.set_content("done", "text/plain");
+    });
+    web.start();
+    EXPECT_EQ(httpRequest(web.url("/form"), "POST", "a=1"), "done");
+    EXPECT_EQ(finalMethod, "GET");
+}
+
+// ---- where requests may not go ------------------------------------------------
+
+TEST_F(HttpTest, UnusableUrlsSendNothing) {
+    CaptureServer server(okReply);
+    std::string port = std::to_string(server.port());
+    for (const std::string& url : std::vector<std::string>{
+             // Credentials syntax in the host would move the request elsewhere.
+             "http://user@127.0.0.1:" + port + "/",
+             "http://127.0.0.1:" + port + "/a\r\nX-Injected: 1",
+             "http://127.0.0.1?q=1",
+             "http://127.0.0.1:70000/",
+             "http://127.0.0.1:-1/",
+         }) {
+        EXPECT_EQ(httpRequest(url), "") << url;
+    }
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpTest, RefusedConnectionGivesNothing) {
+    int port;
+    {
+        SilentServer closed;
+        port = closed.port();
+    }
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(port) + "/"), "");
+}
+
+// ---- cookies --------------------------------------------------------------------
+
+TEST_F(HttpTest, CookieFromOneReplyGoesWithTheNext) {
+    WebServer web;
+    web.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "session=abc123; Path=/");
+        res.set_content("in", "text/plain");
+    });
+    auto echoCookies = [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_header_value("Cookie"), "text/plain");
+    };
+    web.server().Get("/lot", echoCookies);
+    web.server().Post("/lot", echoCookies);
+    web.start();
+    EXPECT_EQ(httpRequest(web.url("/lot")), "");
+    EXPECT_EQ(httpRequest(web.url("/login")), "in");
+    EXPECT_EQ(httpRequest(web.url("/lot")), "session=abc123");
+    EXPECT_EQ(httpRequest(web.url("/lot"), "POST", "x=1"), "session=abc123");
+}
+
+TEST_F(HttpTest, CookieSetDuringARedirectIsKept) {
+    WebServer web;
+    web.server().Get("/login", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "ticket=t1; Path=/");
+        res.set_redirect("/home");
+    });
+    web.server().Get("/home", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("home:" + req.get_header_value("Cookie"), "text/plain");
+    });
+    web.start();
+    EXPECT_EQ(httpRequest(web.url("/login")), "home:ticket=t1");
+}
+
+// Several host names on one loopback server: a proxy sees every request with
+// its absolute URI and answers it, while the cookie store applies its rules
+// to the names in those URIs.
+TEST_F(HttpTest, ProxyCarriesRequestsAndCookiesFollowDomainRules) {
+    WebServer proxy;
+    std::vector<std::string> targets;
+    proxy.server().Get(".*", [&](const httplib::Request& req, httplib::Response& res) {
+        targets.push_back(req.path);
+        if (req.path == "http://login.voxa.test/login") {
+            res.set_header("Set-Cookie", "hostonly=1; Path=/");
+            res.set_header("Set-Cookie", "shared=2; Domain=voxa.test; Path=/");
+            res.set_header("Set-Cookie", "narrow=3; Domain=voxa.test; Path=/game");
+            res.set_header("Set-Cookie",
+                           "expired=4; Path=/; Expires=Thu, 01 Jan 1970 00:00:00 GMT");
+            res.set_header("Set-Cookie", "foreign=5; Domain=other.test; Path=/");
+        }
+        res.set_content(req.get_header_value("Cookie"), "text/plain");
+    });
+    int port = proxy.start();
+    HttpRequestOptions options;
+    options.proxy = "127.0.0.1:" + std::to_string(port);
+
+    httpRequest("http://login.voxa.test/login", options);
+    struct {
+        std::string url;
+        std::string cookies;
+    } cases[] = {
+        {"http://login.voxa.test/", "hostonly=1; shared=2"},
+        {"http://game.voxa.test/", "shared=2"},
+        {"http://GAME.voxa.test/game/list", "narrow=3; shared=2"},
+        {"http://voxa.test/gamers", "shared=2"},
+        {"http://other.test/", ""},
+        {"http://voxa.test.example/", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(httpRequest(c.url, options), c.cookies) << c.url;
+
+    ASSERT_FALSE(targets.empty());
+    EXPECT_EQ(targets[0], "http://login.voxa.test/login");
+    EXPECT_EQ(targets[3], "http://game.voxa.test/game/list");
+}
+
+// ---- time-outs ----------------------------------------------------------------------
+
+TEST_F(HttpTest, SilentServerGivesNothingWithinTheTimeout) {
+    setHttpTimeouts({300, 300, 300});
+    SilentServer server;
+    std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    // The large body cannot all go out, as nobody reads it: the send limit
+    // ends that one.
+    for (std::string body : {std::string(), std::string(32 * 1024 * 1024, 'x')}) {
+        auto start = Clock::now();
+        EXPECT_EQ(httpRequest(url, "POST", body), "");
+        auto elapsed = Clock::now() - start;
+        EXPECT_GE(elapsed, std::chrono::milliseconds(250)) << body.size();
+        EXPECT_LT(elapsed, std::chrono::seconds(5)) << body.size();
+    }
+}
+
+TEST_F(HttpTest, ConnectionThatNeverCompletesGivesNothing) {
+    // Only the connect limit is short, so only it can end the request in time.
+    setHttpTimeouts({300, 10000, 10000});
+    SilentServer server(SilentServer::Queue::full);
+    auto start = Clock::now();
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/"), "");
+    auto elapsed = Clock::now() - start;
+    EXPECT_GE(elapsed, std::chrono::milliseconds(250));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+// The receive limit counts from the last byte: a reply that keeps coming is
+// read to its end however long it takes, one that stalls midway is dropped.
+TEST_F(HttpTest, ReceiveLimitCountsFromTheLastByte) {
+    setHttpTimeouts({600, 600, 600});
+    struct {
+        int pauseMs;
+        std::string expected;
+    } cases[] = {{150, "abababababab"}, {1200, ""}};
+    for (const auto& c : cases) {
+        WebServer web;
+        int pauseMs = c.pauseMs;
+        web.server().Get("/slow", [pauseMs](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider(
+                "text/plain", [pauseMs](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= 12) {
+                        sink.done();
+                        return true;
+                    }
+                    // The first piece comes at once, so a stall is midway.
+                    if (offset > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                    return sink.write("ab", 2);
+                });
+        });
+        web.start();
+        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected) << c.pauseMs;
+    }
+}
+
+// ---- the window stays live ----------------------------------------------------
+
+TEST_F(HttpTest, PumpRunsWhileASlowBodyArrives) {
+    WebServer web;
+    std::atomic<int> chunksSent{0};
+    web.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 5) {
+                sink.done();
+                return true;
+            }
+            sink.write("x", 1);
+            ++chunksSent;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return true;
+        });
+    });
+    web.start();
+    int calls = 0;
+    int callsMidBody = 0;
+    setMessagePump([&](int maxWaitMs) {
+        EXPECT_EQ(maxWaitMs, 0);
+        ++calls;
+        if (chunksSent > 0 && chunksSent < 5)
+            ++callsMidBody;
+    });
+    EXPECT_EQ(httpRequest(web.url("/slow")), "xxxxx");
+    EXPECT_GE(callsMidBody, 5);
+    EXPECT_GE(calls, callsMidBody);
+}
+
+TEST_F(HttpTest, RequestStartedFromThePumpRunsInsideAnother) {
+    WebServer web;
+    std::atomic<bool> outerStarted{false};
+    web.server().Get("/outer", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
+            if (offset >= 6) {
+                sink.done();
+                return true;
+            }
+            sink.write("outer!", 6);
+            outerStarted = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            return true;
+        });
+    });
+    web.server().Post("/inner", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("inner:" + req.body, "text/plain");
+    });
+    web.start();
+
+    std::string inner;
+    bool nested = false;
+    setMessagePump([&](int) {
+        // A button handler that runs once, while the outer body is arriving.
+        if (nested || !outerStarted)
+            return;
+        nested = true;
+        inner = httpRequest(web.url("/inner"), "POST", "n=1");
+    });
+    EXPECT_EQ(httpRequest(web.url("/outer")), "outer!");
+    EXPECT_EQ(inner, "inner:n=1");
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <string>
+
+#include "net/url.h"
+
+namespace {
+
+struct UrlCase {
+    std::string url;
+    std::string host;
+    int port;
+    std::string path;
+};
+
+void PrintTo(const UrlCase& c, std::ostream* out) {
+    *out << c.url;
+}
+
+class UrlTest : public ::testing::TestWithParam<UrlCase> {};
+
+TEST_P(UrlTest, CutsHostPortAndPath) {
+    const UrlCase& c = GetParam();
+    EXPECT_EQ(hostOfUrl(c.url), c.host);
+    EXPECT_EQ(portOfUrl(c.url), c.port);
+    EXPECT_EQ(pathOfUrl(c.url), c.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, UrlTest,
+    ::testing::Values(
+        UrlCase{"http://Game.Example.com:8080/cgi-bin/x?a=1&b=2", "game.example.com", 8080,
+                "/cgi-bin/x?a=1&b=2"},
+        UrlCase{"HTTP://WWW.Example.COM", "www.example.com", 80, "/"},
+        // A query right after the host is no path, and without a port it
+        // stays part of the host.
+        UrlCase{"http://host.example?x=1", "host.example?x=1", 80, "/"},
+        UrlCase{"http://host.example:8080?x=1", "host.example", 8080, "/"},
+        // Without "http://" the host is whatever precedes the first "/".
+        UrlCase{"Game.Example/path?q=1", "game.example", 80, "/path?q=1"},
+        UrlCase{"https://secure.example/a", "https", 0, "//secure.example/a"},
+        UrlCase{"", "", 80, "/"},
+        // The port counts for its leading number; no number is port 0.
+        UrlCase{"http://h.example:abc/x", "h.example", 0, "/x"},
+        UrlCase{"http://h.example:/x", "h.example", 0, "/x"},
+        UrlCase{"http://h.example:8080.9/x", "h.example", 8080, "/x"},
+        UrlCase{"http://h.example:99999999999/", "h.example", 2147483647, "/"},
+        // The path starts at the first "/" after the host's first appearance.
+        UrlCase{"http://example.com/see/example.com", "example.com", 80, "/see/example.com"},
+        UrlCase{"http://a.example/x/http://b.example/", "a.example", 80, "/x/http://b.example/"},
+        // Only ASCII letters are lowered; the trail byte 0x41 of a GBK
+        // character stays as it is.
+        UrlCase{"http://AB\xC4\x41.example/", "ab\xC4\x41.example", 80, "/"}));
+
+} // namespace

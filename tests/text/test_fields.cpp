@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "text/encoding.h"
+#include "text/fields.h"
+
+namespace {
+
+TEST(TextBetween, CutsTheFirstValue) {
+    const std::string reply = R"(<user uin="10001" nick="a" uin="20002" cash=""/>)";
+    const struct {
+        const char* name;
+        std::string_view start;
+        std::string_view end;
+        std::string expected;
+    } cases[] = {
+        {"first of two", "uin=\"", "\"", "10001"},
+        {"empty value", "cash=\"", "\"", ""},
+        {"missing start", "score=\"", "\"", ""},
+        {"missing end", "nick=\"", "#", ""},
+        {"letter case matters", "UIN=\"", "\"", ""},
+        {"end searched after start", "<user ", "=", "uin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(textBetween(reply, c.start, c.end), c.expected) << c.name;
+        EXPECT_EQ(textBetweenView(reply, c.start, c.end), c.expected) << c.name;
+    }
+    EXPECT_EQ(textBetween("", "a", "b"), "");
+}
+
+TEST(TextBetween, ViewPointsIntoTheText) {
+    const std::string reply = R"(<car carno="12"/>)";
+    std::string_view value = textBetweenView(reply, "carno=\"", "\"");
+    ASSERT_EQ(value, "12");
+    EXPECT_EQ(value.data(), reply.data() + 12);
+}
+
+TEST(FindMarker, FindsTheFirstWholeOccurrence) {
+    const struct {
+        std::string_view text;
+        std::string_view marker;
+        size_t expected;
+    } cases[] = {
+        {"aaab", "aab", 1},
+        {"abcabd", "abd", 3},
+        {"xyz", "z", 2},
+        {"xyz", "yz", 1},
+        {"xy", "xyz", std::string_view::npos},
+        {"", "a", std::string_view::npos},
+        {"abc", "", 0},
+        {"ab\xB3\xB5", "\xB5", 3},
+        {std::string_view("a\0b", 3), "b", 2},
+        {"nick=\"a\" uin=\"1\"", "uin=\"", 9},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findMarker(c.text, c.marker), c.expected) << c.text << " / " << c.marker;
+}
+
+TEST(MarkTenThousands, InsertsTheSignBeforeTheLastFourBytes) {
+    const std::string wan = utf8ToLocal("万");
+    const struct {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {"", ""},
+        {"1234", "1234"},
+        {"12345", "1" + wan + "2345"},
+        {"123456", "12" + wan + "3456"},
+        {"123456789", "12345" + wan + "6789"},
+        {"-1234", "-1234"},
+        {"-12345", "-1" + wan + "2345"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.input;
+        EXPECT_EQ(markTenThousands(text), c.expected) << c.input;
+        EXPECT_EQ(text, c.expected) << c.input;
+    }
+}
+
+TEST(FormatHoursMinutes, PadsToTwoDigits) {
+    const struct {
+        int64_t minutes;
+        const char* expected;
+    } cases[] = {
+        {0, "00小时00分钟"},   {9, "00小时09分钟"},     {45, "00小时45分钟"},
+        {59, "00小时59分钟"},  {60, "01小时00分钟"},    {125, "02小时05分钟"},
+        {719, "11小时59分钟"}, {6000, "100小时00分钟"}, {-5, "00小时00分钟"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatHoursMinutes(c.minutes), utf8ToLocal(c.expected)) << c.minutes;
+}
+
+} // namespace

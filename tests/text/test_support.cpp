@@ -1,0 +1,57 @@
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+#include "text/support.h"
+
+namespace {
+
+TEST(CompareTexts, OrdersUnsignedBytesWithNullAsEmpty) {
+    const struct {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {nullptr, "", 0}, {nullptr, nullptr, 0}, {nullptr, "a", -1}, {"a", nullptr, 1},
+        {"b", "a", 1},    {"a", "b", -1},        {"ab", "ab", 0},    {"ab", "abc", -1},
+        {"abc", "ab", 1}, {"\xB3", "z", 1},      {"z", "\xB3", -1},  {"A", "a", -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(compareTexts(c.a, c.b), c.expected)
+            << (c.a ? c.a : "null") << " vs " << (c.b ? c.b : "null");
+        if (c.a && c.b) {
+            EXPECT_EQ(compareTexts(std::string(c.a), std::string(c.b)), c.expected);
+        }
+    }
+    EXPECT_EQ(compareTexts(std::string_view(), std::string_view("x")), -1);
+}
+
+TEST(TruncateToInteger, RoundsTowardZero) {
+    const struct {
+        double value;
+        int64_t expected;
+    } cases[] = {
+        {2.7, 2},
+        {-2.7, -2},
+        {0.0, 0},
+        {-0.5, 0},
+        {9007199254740993.0, 9007199254740992}, // nearest double
+        {1e300, std::numeric_limits<int64_t>::max()},
+        {-1e300, std::numeric_limits<int64_t>::min()},
+        {9223372036854775808.0, std::numeric_limits<int64_t>::max()},
+        {-9223372036854775808.0, std::numeric_limits<int64_t>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<int64_t>::max()},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(truncateToInteger(c.value), c.expected) << c.value;
+}
+
+TEST(JoinByteStrings, NoBytesGiveNoByteString) {
+    EXPECT_EQ(joinByteStrings({"", ""}), std::nullopt);
+    EXPECT_EQ(joinByteStrings({}), std::nullopt);
+    EXPECT_EQ(joinByteStrings({std::string_view(), "ab", "", "c"}), "abc");
+    EXPECT_EQ(joinByteStrings({std::string_view("\0x", 2)}), std::string("\0x", 2));
+}
+
+} // namespace

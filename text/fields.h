@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Helpers that cut values out of the game's mark-up and shape numbers and
+// durations for display. Texts are GBK bytes; lengths count bytes.
+
+// Position of the first occurrence of marker in text (exact bytes), or
+// std::string_view::npos. An empty marker is found at 0.
+size_t findMarker(std::string_view text, std::string_view marker);
+
+// The text between the first occurrence of start and the next occurrence of
+// end after it (both exact, letter case included). Empty when either marker is
+// missing. For an attribute, start is the name followed by =" and end is ".
+std::string textBetween(std::string_view text, std::string_view start, std::string_view end);
+
+// The same without a copy: a view into text, valid as long as text is.
+std::string_view textBetweenView(std::string_view text, std::string_view start,
+                                 std::string_view end);
+
+// Inserts the ten-thousand sign 万 before the last four bytes of a text longer
+// than four bytes (123456 becomes 12万3456); shorter texts stay as they are.
+// A leading minus sign does not count (-12345 becomes -1万2345, -1234 stays).
+// The caller's text receives the result, which is also returned.
+std::string markTenThousands(std::string& text);
+
+// A minute count as hours and minutes, each at least two digits:
+// 125 gives 02小时05分钟, 6000 gives 100小时00分钟. A negative count shows as
+// 00小时00分钟.
+std::string formatHoursMinutes(int64_t minutes);

@@ -1,0 +1,212 @@
+#include "text/sorting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "text/encoding.h"
+#include "text/numbers.h"
+#include "text/support.h"
+
+namespace {
+
+constexpr double kEpsilon = 1e-7;
+
+int knownType(int type) {
+    return type >= SortNumber && type <= SortLogical ? type : SortText;
+}
+
+bool isNumeric(int type) {
+    return type == SortNumber || type == SortDateTime;
+}
+
+double keyValue(std::string_view text, int type) {
+    return type == SortDateTime ? textToDateSerial(text) : textToNumber(text);
+}
+
+int compareValues(double a, double b) {
+    double difference = a - b;
+    if (std::fabs(difference) <= kEpsilon)
+        return 0;
+    return difference < 0 ? -1 : 1;
+}
+
+// Lower-cases the ASCII letters of a GBK text; the second byte of a two-byte
+// character may look like a letter and is left alone.
+std::string foldCase(std::string_view text) {
+    std::string folded(text);
+    for (size_t i = 0; i < folded.size(); ++i) {
+        unsigned char b = static_cast<unsigned char>(folded[i]);
+        if (b >= 0x81 && b <= 0xFE)
+            ++i;
+        else if (b >= 'A' && b <= 'Z')
+            folded[i] = static_cast<char>(b - 'A' + 'a');
+    }
+    return folded;
+}
+
+// The interval-halving search shared by both key kinds. compareAt(i) compares
+// the new key with the key at 0-based place i; stopOnEqual ends the search at
+// the first equal key met in the halving loop, as texts do.
+template <typename Compare>
+size_t insertionPlace(size_t count, bool stopOnEqual, Compare compareAt) {
+    if (count == 0)
+        return 1;
+    if (compareAt(count - 1) >= 0)
+        return count + 1;
+    if (compareAt(0) <= 0)
+        return 1;
+    size_t lo = 1;
+    size_t hi = count;
+    while (lo < hi - 1) {
+        size_t mid = (lo + hi) / 2;
+        int order = compareAt(mid - 1);
+        if (order == 0 && stopOnEqual)
+            return mid + 1;
+        if (order >= 0)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo + 1;
+}
+
+// A sequence of row indices with fast insertion and lookup by place, so that
+// replaying the insertions for a list of 99999 friends stays quick: the rows
+// sit in blocks of a few hundred, and the place where each block starts is
+// kept in a small array that a lookup searches by halving. The halving search
+// above does not always land where a plain sort would put near-equal keys, so
+// the insertions are replayed rather than replaced by a sort.
+class RowSequence {
+public:
+    size_t size() const { return size_; }
+
+    size_t at(size_t place) const {
+        size_t block = blockOf(place);
+        return blocks_[block][place - starts_[block]];
+    }
+
+    void insert(size_t place, size_t row) {
+        if (blocks_.empty()) {
+            blocks_.emplace_back();
+            starts_.push_back(0);
+        }
+        size_t block = place == size_ ? blocks_.size() - 1 : blockOf(place);
+        std::vector<size_t>& rows = blocks_[block];
+        rows.insert(rows.begin() + static_cast<ptrdiff_t>(place - starts_[block]), row);
+        for (size_t later = block + 1; later < starts_.size(); ++later)
+            ++starts_[later];
+        ++size_;
+        if (rows.size() >= 2 * kBlockRows)
+            splitBlock(block);
+    }
+
+    std::vector<size_t> rows() const {
+        std::vector<size_t> out;
+        out.reserve(size_);
+        for (const std::vector<size_t>& rows : blocks_)
+            out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    }
+
+private:
+    static constexpr size_t kBlockRows = 256;
+
+    // The block that holds the given place (which must be below size()).
+    size_t blockOf(size_t place) const {
+        auto after = std::upper_bound(starts_.begin(), starts_.end(), place);
+        return static_cast<size_t>(after - starts_.begin()) - 1;
+    }
+
+    void splitBlock(size_t block) {
+        std::vector<size_t>& rows = blocks_[block];
+        std::vector<size_t> upper(rows.begin() + kBlockRows, rows.end());
+        rows.resize(kBlockRows);
+        size_t upperStart = starts_[block] + kBlockRows;
+        blocks_.insert(blocks_.begin() + static_cast<ptrdiff_t>(block) + 1, std::move(upper));
+        starts_.insert(starts_.begin() + static_cast<ptrdiff_t>(block) + 1, upperStart);
+    }
+
+    std::vector<std::vector<size_t>> blocks_;
+    std::vector<size_t> starts_;
+    size_t size_ = 0;
+};
+
+std::vector<size_t> logicalOrder(const std::vector<std::string>& keys) {
+    static const std::string falseWord = utf8ToLocal("假");
+    std::vector<size_t> order;
+    order.reserve(keys.size());
+    for (size_t row = keys.size(); row-- > 0;) {
+        if (keys[row] != falseWord)
+            order.push_back(row);
+    }
+    for (size_t row = 0; row < keys.size(); ++row) {
+        if (keys[row] == falseWord)
+            order.push_back(row);
+    }
+    return order;
+}
+
+} // namespace
+
+int compareCellTexts(const std::vector<std::string>& keys, std::string_view key, int type,
+                     bool caseSensitive) {
+    type = knownType(type);
+    size_t place;
+    if (isNumeric(type)) {
+        double value = keyValue(key, type);
+        place = insertionPlace(keys.size(), false, [&](size_t i) {
+            return compareValues(value, keyValue(keys[i], type));
+        });
+    } else if (caseSensitive) {
+        place =
+            insertionPlace(keys.size(), true, [&](size_t i) { return compareTexts(key, keys[i]); });
+    } else {
+        std::string folded = foldCase(key);
+        place = insertionPlace(keys.size(), true,
+                               [&](size_t i) { return compareTexts(folded, foldCase(keys[i])); });
+    }
+    return static_cast<int>(place);
+}
+
+std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int type,
+                                   bool caseSensitive, bool ascending) {
+    type = knownType(type);
+    std::vector<size_t> order;
+    if (type == SortLogical) {
+        order = logicalOrder(keys);
+    } else {
+        RowSequence sequence;
+        if (isNumeric(type)) {
+            std::vector<double> values(keys.size());
+            for (size_t row = 0; row < keys.size(); ++row)
+                values[row] = keyValue(keys[row], type);
+            for (size_t row = 0; row < keys.size(); ++row) {
+                size_t place = insertionPlace(sequence.size(), false, [&](size_t i) {
+                    return compareValues(values[row], values[sequence.at(i)]);
+                });
+                sequence.insert(place - 1, row);
+            }
+        } else {
+            std::vector<std::string> folded;
+            if (!caseSensitive) {
+                folded.reserve(keys.size());
+                for (const std::string& key : keys)
+                    folded.push_back(foldCase(key));
+            }
+            const std::vector<std::string>& texts = caseSensitive ? keys : folded;
+            for (size_t row = 0; row < texts.size(); ++row) {
+                size_t place = insertionPlace(sequence.size(), true, [&](size_t i) {
+                    return compareTexts(texts[row], texts[sequence.at(i)]);
+                });
+                sequence.insert(place - 1, row);
+            }
+        }
+        order = sequence.rows();
+    }
+    if (!ascending)
+        std::reverse(order.begin(), order.end());
+    return order;
+}
