@@ -217,6 +217,7 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
 
     uint32_t relocationData = kNoOffset;
     std::set<uint32_t> visited;
+    uint64_t totalMemory = 0;
     for (uint32_t head = wordAt(bytes, 4 * 9); head != kNoOffset;) {
         std::string where = "segment " + std::to_string(image.segments.size());
         if (!visited.insert(head).second)
@@ -242,6 +243,9 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
             return damaged(where + " has a head length that does not match its fixup count");
         if (memorySize > kMaximumSegmentSize || storedSize > kMaximumSegmentSize)
             return damaged(where + " is too large");
+        totalMemory += std::max(memorySize, storedSize);
+        if (totalMemory > kMaximumImageMemory)
+            return damaged("its segments are too large together");
         if (storedSize > 0 && uint64_t(dataOffset) + storedSize > bytes.size())
             return damaged(where + " has its data outside the image");
 

@@ -20,8 +20,10 @@ constexpr char kImageMagic[4] = {'W', 'J', 0, 0};
 constexpr size_t kImageHeadWords = 22;
 constexpr size_t kSegmentHeadSize = 56;
 constexpr uint32_t kNoOffset = 0xffffffff;
-// A segment larger than this in memory is taken for a damaged head.
-constexpr uint32_t kMaximumSegmentSize = 64u << 20;
+// Segments larger than this in memory, alone or together, are taken for a
+// damaged head.
+constexpr uint32_t kMaximumSegmentSize = 16u << 20;
+constexpr uint64_t kMaximumImageMemory = 64u << 20;
 
 enum class FixupKind : uint32_t {
     ServiceSlot = 0, // the operand holds a slot's byte offset in RuntimeServices

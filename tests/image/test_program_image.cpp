@@ -170,6 +170,15 @@ TEST(ProgramImage, DamagedImagesAreRefusedWithAMessage) {
     }
 }
 
+TEST(ProgramImage, SegmentsTooLargeTogetherAreRefused) {
+    // Each segment alone is allowed; five of them are more than an image may ask for.
+    Bytes bytes = writeProgramImage(smallImage());
+    for (size_t word = 16; word <= 20; ++word)
+        putWordAt(bytes, wordAt(bytes, 4 * word) + 36, kMaximumSegmentSize);
+    ProgramImage read;
+    EXPECT_NE(readProgramImage(bytes, read).find("too large together"), std::string::npos);
+}
+
 TEST(ProgramImage, EveryTruncationIsRefused) {
     Bytes good = writeProgramImage(smallImage());
     for (size_t size = 0; size < good.size(); ++size) {
