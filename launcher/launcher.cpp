@@ -59,8 +59,6 @@ std::string unpackRuntime(const std::string& ownFile, const std::string& tempora
 
     PayloadContents contents;
     std::string error = unpackPayload(payload, contents);
-    // The directory is made before the stream is judged, as a start that
-    // fails to inflate still leaves it behind.
     if (!contents.directoryName.empty() && !isPlainFileName(contents.directoryName))
         return std::string(kMessageBadFileName);
     if (contents.directoryName.size() > NAME_MAX)
@@ -68,6 +66,8 @@ std::string unpackRuntime(const std::string& ownFile, const std::string& tempora
     unpacked.directory = temporaryRoot + directoryName(contents) + "/";
     if (unpacked.directory.size() >= PATH_MAX)
         return std::string(kMessagePathTooLong);
+    // The directory is made before the stream is inflated, so a start that
+    // fails to inflate still leaves it behind; a damaged head stops earlier.
     if (!error.empty() && error != kMessageFailedToDecompress &&
         error != kMessageInsufficientMemory)
         return error;
