@@ -80,6 +80,7 @@ struct ControlLayout {
     bool multiline = false;          // edit box
     bool editable = false;           // combo box: the player may type a text of their own
     std::string address;             // hyperlink box: target; browser box: page shown
+    int32_t fontPixelSize = 0;       // 0: the window's font
     bool checked = false;            // check box, radio button
     int32_t currentIndex = -1;       // combo box, list box, tab control
 

@@ -12,17 +12,6 @@
 
 class Window; // runtime/window.h: a window built from its layout
 
-// Fault codes of run-time errors.
-enum FaultCode : int {
-    kFaultIndexAboveCount = 1,
-    kFaultNotANumber = 2,
-    kFaultIndexBelowOne = 4,
-    kFaultNotAText = 5,
-    kFaultStackChanged = 6,
-    kFaultChoiceOutOfRange = 9,
-    kFaultNegativeArraySize = 10,
-};
-
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
@@ -36,7 +25,9 @@ class RuntimeServices {
 public:
     virtual ~RuntimeServices() = default;
 
-    // Reports a run-time fault (FaultCode) to the player.
+    // Reports a run-time fault (a Fault code, image/faults.h) to the player.
+    // A runtime also installs itself as the fault handler, so reportFault
+    // reaches it.
     virtual void reportError(int faultCode) = 0;
 
     // Ends the program: runs the routines registered with registerAtExit (latest

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QFont>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -60,20 +61,42 @@ private:
     Control& control_;
 };
 
+namespace {
+
+// Bounds for geometry read from a layout file, so that a damaged one cannot
+// ask for a surface of gigabytes.
+constexpr int kMaxPosition = 16384;
+constexpr int kMaxSize = 8192;
+
+int boundedPosition(int value) {
+    return value < -kMaxPosition ? -kMaxPosition : (value > kMaxPosition ? kMaxPosition : value);
+}
+
+int boundedSize(int value) {
+    return value < 0 ? 0 : (value > kMaxSize ? kMaxSize : value);
+}
+
+} // namespace
+
 Control::Control(const ControlLayout& layout)
     : id_(layout.id), kind_(layout.kind), name_(layout.name), visible_(layout.visible),
-      enabled_(layout.enabled), left_(layout.left), top_(layout.top), width_(layout.width),
-      height_(layout.height) {}
+      enabled_(layout.enabled), left_(boundedPosition(layout.left)),
+      top_(boundedPosition(layout.top)), width_(boundedSize(layout.width)),
+      height_(boundedSize(layout.height)) {}
 
 Control::~Control() = default;
 
 void Control::setWidget(QWidget* widget, const ControlLayout& layout) {
     widget_ = widget;
-    widget_->setGeometry(layout.left, layout.top, layout.width > 0 ? layout.width : 0,
-                         layout.height > 0 ? layout.height : 0);
+    widget_->setGeometry(left_, top_, width_, height_);
     if (!layout.visible)
         widget_->hide();
     widget_->setEnabled(layout.enabled);
+    if (layout.fontPixelSize > 0 && layout.fontPixelSize <= 200) {
+        QFont font = widget_->font();
+        font.setPixelSize(layout.fontPixelSize);
+        widget_->setFont(font);
+    }
     relay_ = new CommonEventRelay(*this, widget_);
     widget_->installEventFilter(relay_);
     if (QWidget* input = inputWidget(); input && input != widget_)
@@ -121,10 +144,10 @@ int Control::height() const {
 }
 
 void Control::setGeometry(int left, int top, int width, int height) {
-    left_ = left;
-    top_ = top;
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
+    left_ = boundedPosition(left);
+    top_ = boundedPosition(top);
+    width_ = boundedSize(width);
+    height_ = boundedSize(height);
     if (widget_)
         widget_->setGeometry(left_, top_, width_, height_);
 }

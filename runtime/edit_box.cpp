@@ -82,6 +82,11 @@ void EditBox::focusEnd() {
     }
 }
 
+QWidget* EditBox::inputWidget() const {
+    // Several lines take the mouse in their viewport.
+    return lines_ ? lines_->viewport() : line_;
+}
+
 QString EditBox::fitted(const QString& text) const {
     if (maxBytes_ <= 0 || gbkLength(text) <= maxBytes_)
         return text;

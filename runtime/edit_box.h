@@ -34,6 +34,9 @@ public:
 
     void onChanged(EventHandler handler) { onEvent(0, std::move(handler)); }
 
+protected:
+    QWidget* inputWidget() const override;
+
 private:
     QString fitted(const QString& text) const;
     void linesChanged();

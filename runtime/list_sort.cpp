@@ -6,65 +6,7 @@
 #include <vector>
 
 #include "runtime/list_view.h"
-
-#if __has_include("text/sorting.h")
 #include "text/sorting.h"
-#else
-#include <algorithm>
-#include <cstdlib>
-#include <deque>
-
-namespace {
-
-// A plain ordering for builds whose text library has no sortedRowOrder:
-// numbers and date-times by value, texts by bytes, logical keys "假" last.
-std::vector<int> sortedRowOrder(const std::vector<std::string>& keys, int type, bool caseSensitive,
-                                bool ascending) {
-    const int n = static_cast<int>(keys.size());
-    std::vector<int> order;
-    if (type == 3) {
-        std::deque<int> placed;
-        for (int r = 0; r < n; ++r) {
-            if (keys[static_cast<size_t>(r)] == "\xBC\xD9") // 假
-                placed.push_back(r);
-            else
-                placed.push_front(r);
-        }
-        order.assign(placed.begin(), placed.end());
-    } else {
-        order.resize(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
-            order[static_cast<size_t>(r)] = r;
-        auto folded = [caseSensitive](std::string key) {
-            if (!caseSensitive)
-                for (char& c : key)
-                    if (c >= 'A' && c <= 'Z')
-                        c = static_cast<char>(c - 'A' + 'a');
-            return key;
-        };
-        if (type == 0 || type == 2) {
-            std::vector<double> values;
-            for (const std::string& key : keys)
-                values.push_back(std::strtod(key.c_str(), nullptr));
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return values[static_cast<size_t>(a)] < values[static_cast<size_t>(b)] - 1e-7;
-            });
-        } else {
-            std::vector<std::string> texts;
-            for (const std::string& key : keys)
-                texts.push_back(folded(key));
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-                return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
-            });
-        }
-    }
-    if (!ascending)
-        std::reverse(order.begin(), order.end());
-    return order;
-}
-
-} // namespace
-#endif
 
 namespace {
 
@@ -78,14 +20,14 @@ std::string trimmedBlanks(const std::string& text) {
 }
 
 // True when `order` names every row exactly once.
-bool isPermutation(const std::vector<int>& order, size_t rows) {
+bool isPermutation(const std::vector<size_t>& order, size_t rows) {
     if (order.size() != rows)
         return false;
     std::vector<bool> seen(rows, false);
-    for (int row : order) {
-        if (row < 0 || static_cast<size_t>(row) >= rows || seen[static_cast<size_t>(row)])
+    for (size_t row : order) {
+        if (row >= rows || seen[row])
             return false;
-        seen[static_cast<size_t>(row)] = true;
+        seen[row] = true;
     }
     return true;
 }
@@ -119,14 +61,14 @@ int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, b
     keys.reserve(rows.size());
     for (const ListRow& row : rows)
         keys.push_back(trimmedBlanks(row.cells[static_cast<size_t>(column)]));
-    const std::vector<int> order = sortedRowOrder(keys, type, caseSensitive, ascending);
+    const std::vector<size_t> order = sortedRowOrder(keys, type, caseSensitive, ascending);
     if (!isPermutation(order, rows.size()))
         return elapsed();
 
     std::vector<ListRow> sorted;
     sorted.reserve(rows.size());
-    for (int row : order)
-        sorted.push_back(rows[static_cast<size_t>(row)]);
+    for (size_t row : order)
+        sorted.push_back(rows[row]);
     list.setRows(std::move(sorted));
 
     if (marked) {

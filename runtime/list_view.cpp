@@ -214,7 +214,7 @@ int ListView::columnWidth(int column) const {
 void ListView::setColumnWidth(int column, int width) {
     if (column < 0 || column >= columnCount())
         return;
-    width = width > 0 ? width : 0;
+    width = width > 0 ? (width < 4096 ? width : 4096) : 0;
     widths_[static_cast<size_t>(column)] = width;
     view_->header()->setSectionHidden(column, width == 0);
     if (width > 0)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "image/faults.h"
 #include "runtime/qt_text.h"
 #include "runtime/window.h"
 #include "text/pacing.h"
@@ -20,24 +22,23 @@
 namespace {
 
 const char* faultText(int code) {
-    switch (code) {
-    case kFaultIndexAboveCount:
+    switch (static_cast<Fault>(code)) {
+    case Fault::IndexAboveCount:
         return "数组成员索引超出上限";
-    case kFaultIndexBelowOne:
+    case Fault::IndexBelowOne:
         return "数组成员索引小于 1";
-    case kFaultNegativeArraySize:
+    case Fault::NegativeArraySize:
         return "数组尺寸为负数";
-    case kFaultNotANumber:
+    case Fault::OpenValueNotNumber:
         return "数值不是数字";
-    case kFaultNotAText:
+    case Fault::OpenValueNotText:
         return "数值不是文本";
-    case kFaultChoiceOutOfRange:
+    case Fault::ChoiceOutOfRange:
         return "多项选择的索引超出范围";
-    case kFaultStackChanged:
+    case Fault::DllStackChanged:
         return "外部命令破坏了调用栈";
-    default:
-        return "未知错误";
     }
+    return "未知错误";
 }
 
 } // namespace
@@ -47,10 +48,12 @@ QtRuntime::QtRuntime() {
     QApplication::setQuitOnLastWindowClosed(false);
     setRuntime(this);
     setMessagePump([this](int maxWaitMs) { processPendingMessages(maxWaitMs); });
+    setFaultHandler([this](Fault fault) { reportError(static_cast<int>(fault)); });
 }
 
 QtRuntime::~QtRuntime() {
     setMessagePump(nullptr);
+    setFaultHandler(nullptr);
     if (&runtime() == this)
         setRuntime(nullptr);
 }
@@ -146,7 +149,8 @@ MessageAnswer QtRuntime::messageBox(const std::string& text, const std::string& 
 
 void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
-    const QString file = QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()));
+    const QString file =
+        QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
     if (!QFileInfo(file).isFile())
         return;
     if (!sound_)

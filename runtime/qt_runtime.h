@@ -10,8 +10,9 @@
 class QSoundEffect;
 
 // The runtime of the Qt program. Create it after the QApplication: it becomes
-// the runtime in use and installs its message pump (text/pacing.h) for the
-// responsive pause and the HTTP client; destroying it undoes both.
+// the runtime in use, installs its message pump (text/pacing.h) for the
+// responsive pause and the HTTP client, and takes the fault reports
+// (image/faults.h); destroying it undoes all three.
 class QtRuntime : public RuntimeServices {
 public:
     QtRuntime();

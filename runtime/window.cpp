@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -33,18 +34,56 @@ private:
     Window& window_;
 };
 
+// Mouse input on the window's own surface (not taken by a control) becomes the
+// window's common events.
+class WindowInputRelay : public QObject {
+public:
+    WindowInputRelay(Window& window, QObject* parent) : QObject(parent), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return QObject::eventFilter(watched, event);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool right = mouse->button() == Qt::RightButton;
+        if (mouse->button() != Qt::LeftButton && !right)
+            return false;
+        int number = kEventDoubleClick;
+        if (type == QEvent::MouseButtonPress)
+            number = right ? kEventRightPress : kEventMousePress;
+        else if (type == QEvent::MouseButtonRelease)
+            number = right ? kEventRightRelease : kEventMouseRelease;
+        const QPoint at = mouse->position().toPoint();
+        // A press that a control let through to its parent is not the window's.
+        auto* surface = qobject_cast<QWidget*>(watched);
+        if (surface && surface->childAt(at))
+            return false;
+        window_.emitEvent(number, EventArgs{number, -1, at.x(), at.y()});
+        return false;
+    }
+
+private:
+    Window& window_;
+};
+
 Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new WindowWidget(*this)) {
     widget_->setWindowTitle(toQString(layout.title));
     QFont font = widget_->font();
     font.setPixelSize(12);
     widget_->setFont(font);
-    widget_->move(layout.left, layout.top);
-    widget_->resize(layout.width > 0 ? layout.width : 1, layout.height > 0 ? layout.height : 1);
+    // A damaged layout must not ask for a surface of gigabytes.
+    auto bounded = [](int value, int low, int high) {
+        return value < low ? low : (value > high ? high : value);
+    };
+    widget_->move(bounded(layout.left, -16384, 16384), bounded(layout.top, -16384, 16384));
+    widget_->resize(bounded(layout.width, 1, 8192), bounded(layout.height, 1, 8192));
     auto* frame = new QVBoxLayout(widget_);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
     client_ = new QWidget(widget_);
     frame->addWidget(client_);
+    client_->installEventFilter(new WindowInputRelay(*this, client_));
     build(layout);
 }
 

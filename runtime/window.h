@@ -20,7 +20,8 @@ class WindowWidget;
 // box, or a tab page) at a position relative to that container.
 //
 // Events: 0 created (once, when first shown), 1 and 2 closing (in this order,
-// once per close, whether the program or the player closes it).
+// once per close, whether the program or the player closes it), and the
+// common mouse events (-1 press and so on) on the window's own surface.
 class Window {
 public:
     explicit Window(const WindowLayout& layout);

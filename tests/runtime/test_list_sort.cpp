@@ -53,6 +53,8 @@ TEST_F(ListSortTest, DescendingIsTheExactMirrorTiesIncluded) {
         list->addRow({name, experience});
     sortListRows(*list, 1, 0, true, true);
     std::vector<std::string> ascending = names();
+    // A row equal to the smallest key so far goes in front of it.
+    EXPECT_EQ(ascending, (std::vector<std::string>{"d", "c", "a", "e", "b", "f"}));
     list->clear();
     for (const auto& [name, experience] : rows)
         list->addRow({name, experience});

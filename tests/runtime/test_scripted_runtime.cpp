@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include "image/faults.h"
 #include "runtime/controls.h"
 #include "runtime/edit_box.h"
 #include "runtime/window.h"
 #include "tests/runtime/layouts.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_runtime.h"
+#include "text/pacing.h"
 
 namespace {
 
@@ -78,6 +82,18 @@ TEST(ScriptedRuntimeTest, TypesACodeIntoTheModalDialog) {
     EXPECT_FALSE(other.isOpen());
 }
 
+TEST(ScriptedRuntimeTest, PumpRunsTimersDuringAPause) {
+    ensureQtApplication();
+    ScriptedRuntime scripted;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    pauseResponsive(100'000);
+    EXPECT_GE(ticks, 3);
+    EXPECT_GE(scripted.pumpCalls(), 3);
+}
+
 TEST(ScriptedRuntimeTest, ClockMovesAcrossHoursAndDays) {
     ScriptedRuntime scripted;
     scripted.setClock({2026, 12, 31, 23, 58, 30});
@@ -93,6 +109,13 @@ TEST(ScriptedRuntimeTest, ClockMovesAcrossHoursAndDays) {
     scripted.advanceMinutes(-2);
     EXPECT_EQ(runtime().now().minute, 59);
     EXPECT_EQ(runtime().now().year, 2026);
+}
+
+TEST(ScriptedRuntimeTest, RecordsFaultsReportedAnywhere) {
+    ScriptedRuntime scripted;
+    reportFault(Fault::IndexBelowOne);
+    runtime().reportError(1);
+    EXPECT_EQ(scripted.faults(), (std::vector<int>{4, 1}));
 }
 
 TEST(ScriptedRuntimeTest, ExitRunsRoutinesLatestFirstOnce) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 
 #include "runtime/controls.h"
+#include "runtime/edit_box.h"
+#include "runtime/list_view.h"
 #include "runtime/menu_item.h"
 #include "runtime/tab_control.h"
 #include "runtime/window.h"
@@ -71,6 +73,44 @@ TEST_F(WindowTest, LookupGivesTypedControlsOrAHiddenStandIn) {
     missing.setCaption("x");
     EXPECT_FALSE(missing.visible());
     EXPECT_EQ(&window.control<Button>("nothing"), &missing); // one stand-in per name
+}
+
+// What a damaged program image could hold: the window still builds and shows.
+TEST_F(WindowTest, DamagedLayoutStillBuilds) {
+    ControlLayout self =
+        controlOf(ControlKind::GroupBox, "分组框1", 1, -5000000, 0, 2000000000, -3);
+    self.parent = 1;
+    ControlLayout later = controlOf(ControlKind::Label, "标签1", 2);
+    later.parent = 3; // defined after it
+    ControlLayout tabs = controlOf(ControlKind::TabControl, "高级选择夹1", 3);
+    tabs.children = {2, 0, 0, 0, 9};
+    ControlLayout combo = controlOf(ControlKind::ComboBox, "组合框1", 4);
+    combo.items = {"a", "b", "c"};
+    combo.itemValues = {5};
+    combo.currentIndex = 17;
+    ControlLayout lostItem = controlOf(ControlKind::MenuItem, "菜单1", 5);
+    lostItem.itemOfPrecedingMenu = true; // no menu before it
+    ControlLayout strange = controlOf(static_cast<ControlKind>(0x12345), "奇怪", 6);
+    ControlLayout list = listOf("超级列表框1", 7, {{"a", -40}, {"b", 1 << 30}});
+    ControlLayout edit = controlOf(ControlKind::EditBox, "编辑框1", 8);
+    edit.maxLength = -4;
+    edit.caption = std::string(300, 'x');
+    WindowLayout layout = windowOf("坏", {self, later, tabs, combo, lostItem, strange, list, edit});
+    layout.width = 1 << 30;
+    layout.height = -7;
+
+    Window window(layout);
+    window.show();
+    EXPECT_LE(window.widget()->width(), 8192);
+    EXPECT_GE(window.widget()->height(), 1);
+    EXPECT_LE(window.control<GroupBox>(gbk("分组框1")).width(), 8192);
+    EXPECT_EQ(window.control<ComboBox>(gbk("组合框1")).itemValue(2), 0);
+    EXPECT_EQ(window.control<ComboBox>(gbk("组合框1")).currentIndex(), -1);
+    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单1")).isMenu());
+    EXPECT_NE(window.find(gbk("奇怪")), nullptr);
+    EXPECT_TRUE(window.control<ListView>(gbk("超级列表框1")).columnHidden(0));
+    EXPECT_EQ(window.control<EditBox>(gbk("编辑框1")).text().size(), 300u);
+    window.close();
 }
 
 TEST_F(WindowTest, PopupMenusStayOutOfTheBar) {
@@ -158,6 +198,28 @@ TEST_F(WindowTest, CreatedOnceAndClosingEventsInOrder) {
     window.show();
     window.widget()->close(); // as the player closes it
     EXPECT_EQ(events, (std::vector<int>{0, 1, 2, 1, 2}));
+}
+
+TEST_F(WindowTest, MousePressesReachTheirControlOrTheWindow) {
+    ControlLayout picture = controlOf(ControlKind::DrawingBoard, "画板验证码", 1, 95, 105, 96, 38);
+    ControlLayout canned = controlOf(ControlKind::Label, "标签3", 2, 8, 200, 192, 20);
+    Window window(windowOf("留言", {picture, canned}));
+    window.show();
+    std::vector<std::string> seen;
+    window.onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("window"); });
+    window.control<DrawingBoard>(gbk("画板验证码"))
+        .onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("picture"); });
+    window.control<Label>(gbk("标签3")).onEvent(kEventMouseRelease, [&](const EventArgs& args) {
+        seen.push_back("label " + std::to_string(args.x));
+    });
+    QTest::mouseClick(window.control<DrawingBoard>(gbk("画板验证码")).widget(), Qt::LeftButton, {},
+                      QPoint(5, 5));
+    QTest::mouseRelease(window.control<Label>(gbk("标签3")).widget(), Qt::LeftButton, {},
+                        QPoint(7, 3));
+    QWidget* surface = window.widget()->childAt(400, 300);
+    ASSERT_NE(surface, nullptr);
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(seen, (std::vector<std::string>{"picture", "label 7", "window"}));
 }
 
 TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {

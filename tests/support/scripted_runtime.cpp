@@ -1,19 +1,28 @@
 #include "tests/support/scripted_runtime.h"
 
 #include <chrono>
+#include <thread>
 #include <utility>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
+#include "image/faults.h"
 #include "runtime/edit_box.h"
 #include "runtime/window.h"
 #include "text/encoding.h"
+#include "text/pacing.h"
 
 ScriptedRuntime::ScriptedRuntime() : previous_(&runtime()) {
     setRuntime(this);
+    setMessagePump([this](int maxWaitMs) { processPendingMessages(maxWaitMs); });
+    setFaultHandler([this](Fault fault) { reportError(static_cast<int>(fault)); });
 }
 
 ScriptedRuntime::~ScriptedRuntime() {
+    setMessagePump(nullptr);
+    setFaultHandler(nullptr);
     if (&runtime() == this)
         setRuntime(previous_);
 }
@@ -91,10 +100,21 @@ void ScriptedRuntime::registerAtExit(std::function<void()> routine) {
         atExit_.push_back(std::move(routine));
 }
 
-void ScriptedRuntime::processPendingMessages(int) {
+void ScriptedRuntime::processPendingMessages(int maxWaitMs) {
     ++pumpCalls_;
-    if (QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        if (maxWaitMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+        return;
+    }
+    if (maxWaitMs <= 0) {
         QCoreApplication::processEvents();
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(maxWaitMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 MessageAnswer ScriptedRuntime::messageBox(const std::string& text, const std::string& title,

@@ -10,7 +10,9 @@
 // A runtime for tests: it records every message box and answers it from a
 // script, runs a callback in place of a modal window's wait, keeps a clock the
 // test sets, and records sounds, faults and the exit. Creating it makes it the
-// runtime in use; destroying it restores the previous one.
+// runtime in use and installs its message pump (text/pacing.h) and fault
+// handler (image/faults.h); destroying it restores the previous runtime and
+// removes the pump and the handler.
 //
 // Modal windows: the window's created event runs, then the modal hook (which
 // may fill controls and close the window); a window still open after the hook
@@ -56,6 +58,7 @@ public:
     // Moves the clock on by whole minutes (across hours and days).
     void advanceMinutes(int minutes);
 
+    // Faults reported, through reportError or image/faults.h's reportFault.
     const std::vector<int>& faults() const { return faults_; }
     const std::vector<SoundCall>& sounds() const { return sounds_; }
     bool soundPlaying() const { return soundPlaying_; }
@@ -69,8 +72,8 @@ public:
     void loadWindow(Window& window) override;
     void showModal(Window& window) override;
     void registerAtExit(std::function<void()> routine) override;
-    // Runs the Qt events already pending (when there is an application), and
-    // never waits.
+    // Runs the Qt events (when there is an application), waiting up to
+    // maxWaitMs for one as the Qt runtime does; counts the calls.
     void processPendingMessages(int maxWaitMs) override;
     MessageAnswer messageBox(const std::string& text, const std::string& title,
                              MessageButtons buttons, bool systemModal) override;

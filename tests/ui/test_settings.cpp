@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/settings.h"
+
+namespace {
+
+TEST(CommandLine, ServersFromTheCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        Settings expected;
+    } cases[] = {
+        {{}, defaultSettings()},
+        {{"--server", "http://127.0.0.1:5000/"},
+         {"http://127.0.0.1:5000", "http://127.0.0.1:5000", "http://127.0.0.1:5000",
+          "http://127.0.0.1:5000"}},
+        // A single service wins over --server whichever comes first.
+        {{"--game-server=http://g:1", "--server", "http://all:2", "--image-server",
+          "https://i:3//"},
+         {"http://all:2", "http://g:1", "https://i:3", "http://all:2"}},
+        {{"--login-server", "http://l", "--catalogue-server", "http://c"},
+         {"http://l", kDefaultServer, kDefaultServer, "http://c"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<CommandLine> line = parseCommandLine(c.args, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->settings.loginServer, c.expected.loginServer);
+        EXPECT_EQ(line->settings.gameServer, c.expected.gameServer);
+        EXPECT_EQ(line->settings.imageServer, c.expected.imageServer);
+        EXPECT_EQ(line->settings.catalogueServer, c.expected.catalogueServer);
+        EXPECT_FALSE(line->help);
+        EXPECT_TRUE(line->screenshotDirectory.empty());
+    }
+}
+
+TEST(CommandLine, RejectsWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string messagePart;
+    } cases[] = {
+        {{"--port", "80"}, "unknown option --port"},
+        {{"server"}, "unknown option server"},
+        {{"--server"}, "needs a value"},
+        {{"--server", "ftp://x"}, "not an http:// or https:// address"},
+        {{"--server", "http://"}, "not an http"},
+        {{"--game-server=http://a b"}, "not an http"},
+        {{"--screenshot="}, "needs a directory"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, error)) << c.messagePart;
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HelpAndScreenshots) {
+    std::string error;
+    std::optional<CommandLine> line =
+        parseCommandLine({"--screenshot", "out/dir", "--help"}, error);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->help);
+    EXPECT_EQ(line->screenshotDirectory, "out/dir");
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "forms/login_window.h"
+#include "image/state.h"
+#include "runtime/qt_runtime.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scripted_runtime.h"
+#include "text/encoding.h"
+#include "ui/startup.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureQtApplication();
+        createProgramState();
+        runtime.setClock({2026, 3, 4, 21, 37, 5});
+    }
+    void TearDown() override { releaseGlobals(); }
+
+    ScriptedRuntime runtime;
+};
+
+TEST_F(Startup, CreationStampsTheMinuteStartsTheTimersAndAsksForTheLogin) {
+    std::string error;
+    std::unique_ptr<MainWindowInstance> main = createMainWindow(error);
+    ASSERT_TRUE(main) << error;
+    EXPECT_TRUE(runtime.modalWindows().empty()) << "nothing happens before the window is shown";
+
+    runtime.loadWindow(*main->window);
+    EXPECT_EQ(programState().lastRefreshMinute, 37);
+    EXPECT_EQ(main->form->时钟1.interval(), 200);
+    EXPECT_EQ(main->form->时钟2.interval(), 3000);
+    EXPECT_EQ(main->form->时钟3.interval(), 3000);
+    EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"LoginWindow"});
+}
+
+// Once the login window is gone the menu offers "登陆" to a player who has not
+// signed in and "注销" to one who has; both open the login window again.
+TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
+    std::string error;
+    std::unique_ptr<MainWindowInstance> instance = createMainWindow(error);
+    ASSERT_TRUE(instance) << error;
+    MainWindow& main = *instance->form;
+
+    std::string accountAfterLogin;
+    runtime.setModalHook([&](Window&) { programState().loginAccount = accountAfterLogin; });
+
+    struct Step {
+        MenuItem* chosen; // null: the login window at start-up
+        std::string account;
+        bool signInShown;
+    } steps[] = {
+        {nullptr, "", true},
+        {&main.菜单_登陆, "10001", false},
+        {&main.菜单_注销, "10002", false},
+        {&main.菜单_注销, "", true},
+    };
+    size_t modals = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.account);
+        accountAfterLogin = step.account;
+        if (step.chosen == nullptr)
+            runtime.loadWindow(*instance->window);
+        else
+            step.chosen->trigger();
+        EXPECT_EQ(runtime.modalWindows().size(), ++modals);
+        EXPECT_EQ(main.菜单_登陆.visible(), step.signInShown);
+        EXPECT_EQ(main.菜单_注销.visible(), !step.signInShown);
+    }
+}
+
+TEST_F(Startup, QuitButtonOfTheLoginWindowEndsTheProgram) {
+    std::string error;
+    std::unique_ptr<MainWindowInstance> main = createMainWindow(error);
+    ASSERT_TRUE(main) << error;
+    runtime.setModalHook([](Window& window) {
+        std::optional<LoginWindow> login = bindLoginWindow(window);
+        ASSERT_TRUE(login);
+        login->登陆按钮1.click();
+    });
+    runtime.loadWindow(*main->window);
+    EXPECT_TRUE(runtime.exited());
+    EXPECT_EQ(runtime.exitCode(), 0);
+}
+
+TEST_F(Startup, ProgramRunsToExitCodeZeroAndReleasesTheState) {
+    runtime.setModalHook([](Window&) { programState().loginAccount = "10001"; });
+    Settings settings = defaultSettings();
+    settings.gameServer = "http://127.0.0.1:1";
+    EXPECT_EQ(startProgram(settings), 0);
+    EXPECT_TRUE(runtime.exited());
+    EXPECT_EQ(runtime.exitCode(), 0);
+    EXPECT_EQ(programSettings().gameServer, "http://127.0.0.1:1");
+    EXPECT_TRUE(programState().loginAccount.empty()) << "releaseGlobals ran at exit";
+}
+
+} // namespace
+
+namespace {
+
+// Closes the visible top-level window with the given title (UTF-8); false
+// when there is none.
+bool closeWindowTitled(const QString& title) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == title)
+            return widget->close();
+    }
+    return false;
+}
+
+// The real runtime: the login window comes up over the main window; closing
+// the login window and then the main window ends the program with 0.
+TEST(StartupOnQt, ClosingTheMainWindowExitsWithZero) {
+    ensureQtApplication();
+    QtRuntime qt;
+    bool loginClosed = false;
+    bool mainClosed = false;
+    QTimer driver;
+    driver.setInterval(20);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (!loginClosed)
+            loginClosed = closeWindowTitled(QStringLiteral("Voxa停车位登陆"));
+        else if (!mainClosed)
+            mainClosed = closeWindowTitled(QStringLiteral("Voxa停车位辅助器"));
+    });
+    driver.start();
+    QTimer::singleShot(10000, [] { runtime().exitProgram(3); }); // a hung test fails, not blocks
+
+    EXPECT_EQ(startProgram(defaultSettings()), 0);
+    EXPECT_TRUE(loginClosed);
+    EXPECT_TRUE(mainClosed);
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include "ui/screenshots.h"
+
+#include <optional>
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include "forms/code_prompt.h"
+#include "forms/code_prompt_layout.h"
+#include "forms/friend_details_layout.h"
+#include "forms/friend_details_window.h"
+#include "forms/login_window.h"
+#include "forms/login_window_layout.h"
+#include "forms/main_window.h"
+#include "forms/main_window_layout.h"
+#include "forms/message_window.h"
+#include "forms/message_window_layout.h"
+
+namespace {
+
+template <class Form>
+std::optional<Form> bindForPicture(Window& window,
+                                   std::optional<Form> (*bind)(Window&, std::string*),
+                                   const char* file, std::string& error) {
+    std::string missing;
+    std::optional<Form> form = bind(window, &missing);
+    if (!form)
+        error = std::string(file) + " lacks controls:\n" + missing;
+    return form;
+}
+
+bool savePicture(Window& window, const QDir& directory, const char* file, std::string& error) {
+    QApplication::processEvents();
+    QString path = directory.filePath(QString::fromUtf8(file) + QStringLiteral(".png"));
+    if (!window.widget()->grab().save(path, "PNG")) {
+        error = "cannot write " + path.toStdString();
+        return false;
+    }
+    return true;
+}
+
+// A window that shows nothing beyond its layout.
+template <class Form>
+bool shootPlain(const QDir& directory, const char* file, const WindowLayout& layout,
+                std::optional<Form> (*bind)(Window&, std::string*), std::string& error) {
+    Window window(layout);
+    if (!bindForPicture(window, bind, file, error))
+        return false;
+    window.show();
+    bool saved = savePicture(window, directory, file, error);
+    window.close();
+    return saved;
+}
+
+// The main window once per page of its tab control.
+bool shootMainWindow(const QDir& directory, std::string& error) {
+    Window window(mainWindowLayout());
+    std::optional<MainWindow> main = bindForPicture(window, bindMainWindow, "main_window", error);
+    if (!main)
+        return false;
+    main->超文本浏览框1.setHtml(productPageHtml());
+    window.show();
+    const char* pages[] = {"main_window", "main_window_report", "main_window_market",
+                           "main_window_settings", "main_window_news"};
+    for (int page = 0; page < 5; ++page) {
+        main->高级选择夹1.setCurrentIndex(page);
+        if (!savePicture(window, directory, pages[page], error))
+            return false;
+    }
+    window.close();
+    return true;
+}
+
+} // namespace
+
+bool saveScreenshots(const std::string& directory, std::string& error) {
+    QDir dir(QString::fromStdString(directory));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        error = "cannot create the directory " + directory;
+        return false;
+    }
+    return shootMainWindow(dir, error) &&
+           shootPlain(dir, "login_window", loginWindowLayout(), bindLoginWindow, error) &&
+           shootPlain(dir, "code_prompt", codePromptLayout(), bindCodePromptDialog, error) &&
+           shootPlain(dir, "friend_details", friendDetailsLayout(), bindFriendDetailsWindow,
+                      error) &&
+           shootPlain(dir, "message_window", messageWindowLayout(), bindMessageWindow, error);
+}
