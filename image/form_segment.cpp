@@ -10,8 +10,8 @@ constexpr size_t kCommonPropertyBytes = 21;
 constexpr size_t kBlockHeadBytes = 24;
 
 // The 21 common property bytes: visible, enabled, masked, multi-line and
-// checked flags, the edit box's length limit, the current index and the combo
-// box's editable flag.
+// checked flags, the edit box's length limit, the current index, the combo
+// box's editable flag and the font's pixel size.
 void appendCommonProperties(std::vector<uint8_t>& out, const ControlLayout& control) {
     size_t start = out.size();
     out.push_back(control.visible);
@@ -22,6 +22,7 @@ void appendCommonProperties(std::vector<uint8_t>& out, const ControlLayout& cont
     appendWord(out, uint32_t(control.maxLength));
     appendWord(out, uint32_t(control.currentIndex));
     out.push_back(control.editable);
+    appendWord(out, uint32_t(control.fontPixelSize));
     out.resize(start + kCommonPropertyBytes, 0);
 }
 
@@ -37,6 +38,7 @@ void readCommonProperties(ByteCursor& in, ControlLayout& control) {
     control.maxLength = int32_t(wordAt(bytes, 5));
     control.currentIndex = int32_t(wordAt(bytes, 9));
     control.editable = bytes[13] != 0;
+    control.fontPixelSize = int32_t(wordAt(bytes, 14));
 }
 
 // Geometry, parent, children, common properties and events.

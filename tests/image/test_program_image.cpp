@@ -222,7 +222,7 @@ std::string describe(const std::vector<WindowLayout>& windows) {
                 << c.interval << " max " << c.maxLength << " masked " << c.masked << " multiline "
                 << c.multiline << " checked " << c.checked << " index " << c.currentIndex
                 << " ofMenu " << c.itemOfPrecedingMenu << " popup " << c.popupOnly << " editable "
-                << c.editable << " address '" << c.address << "'\n";
+                << c.editable << " font " << c.fontPixelSize << " address '" << c.address << "'\n";
             for (uint32_t child : c.children)
                 out << "  child " << child << "\n";
             for (const EventBinding& e : c.events)
@@ -279,6 +279,7 @@ std::vector<WindowLayout> smallLayout() {
     combo.editable = true;
     combo.visible = false;
     combo.enabled = false;
+    edit.fontPixelSize = 28;
     ControlLayout check = control(0x16010005, ControlKind::CheckBox, "选择框1");
     check.checked = true;
     ControlLayout link = control(0x16010007, ControlKind::HyperlinkBox, "超级链接框1");
