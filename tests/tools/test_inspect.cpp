@@ -117,7 +117,11 @@ TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
 #ifdef VOXA_ASSISTANT_RUN
 // The single file and the program run directly render the same windows.
 TEST_F(Inspect, SingleFileStartsTheSameProgram) {
-    std::string environment = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + root.string() + " ";
+    // In the sanitizer build the programs leave fontconfig's cache behind, as
+    // every widget program does; that is not theirs to free.
+    std::ofstream(root / "leaks.supp") << "leak:libfontconfig.so\n";
+    std::string environment = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + root.string() +
+                              " LSAN_OPTIONS=suppressions=" + (root / "leaks.supp").string() + " ";
     fs::create_directories(root / "direct");
     fs::create_directories(root / "single");
     ASSERT_EQ(
