@@ -373,7 +373,7 @@ TEST(FormSegment, StartsWithTheWindowsAndTheirOwnRecords) {
 }
 
 TEST(FormSegment, BareMenuRecordTakesItsHandlerAsTheClick) {
-    // A menu record as the original compiler writes it: nothing after the handler.
+    // A menu record in its short form: nothing after the handler.
     std::vector<WindowLayout> windows(1);
     windows[0].id = 0x52010001;
     windows[0].controls = {control(0x26010001, ControlKind::MenuItem, "")};
