@@ -20,25 +20,22 @@ FormBody& FormBody::addTyped(std::string_view name, std::string_view value) {
 }
 
 std::string encodeTypedValue(std::string_view value) {
+    return percentEncode(value, "%&+=");
+}
+
+std::string percentEncode(std::string_view value, std::string_view characters) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        switch (c) {
-        case '%':
-            out.append("%25");
-            break;
-        case '&':
-            out.append("%26");
-            break;
-        case '+':
-            out.append("%2B");
-            break;
-        case '=':
-            out.append("%3D");
-            break;
-        default:
+        if (characters.find(c) == std::string_view::npos) {
             out.push_back(c);
+            continue;
         }
+        auto byte = static_cast<unsigned char>(c);
+        out.push_back('%');
+        out.push_back(kDigits[byte >> 4]);
+        out.push_back(kDigits[byte & 0x0F]);
     }
     return out;
 }

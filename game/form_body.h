@@ -24,3 +24,6 @@ private:
 
 // The percent-encoding that addTyped applies.
 std::string encodeTypedValue(std::string_view value);
+
+// The value with each byte listed in `characters` written as "%XX".
+std::string percentEncode(std::string_view value, std::string_view characters);

@@ -6,15 +6,9 @@
 // What the login server expects: the password digests of its login page, the
 // login form and the test for success. Texts are GBK.
 
-// MD5 of the text's characters, as 32 upper-case hexadecimal digits. Like the
-// login page's script, each character contributes the low eight bits of its
-// UTF-16 code (the text's bytes, for ASCII).
-std::string md5Hex(std::string_view text);
-
-// MD5 applied three times: to the characters, then twice to the previous
-// 16-byte digest; the last digest as 32 upper-case hexadecimal digits. This is
-// what the account store keeps instead of the password.
-std::string md5Triple(std::string_view text);
+// The login page's triple MD5 of a GBK password (text/digest.h): what the
+// account store keeps instead of the password.
+std::string passwordDigest(std::string_view password);
 
 // The "p" field from the stored digest: md5(digest + upper-cased code), the
 // code trimmed of spaces first.

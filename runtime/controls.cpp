@@ -299,6 +299,9 @@ ShapeBox::ShapeBox(const ControlLayout& layout, QWidget* parent) : Control(layou
 DrawingBoard::DrawingBoard(const ControlLayout& layout, QWidget* parent)
     : Control(layout), board_(new QLabel(parent)) {
     board_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A picture fills the board, as the verification pictures must however
+    // large the server draws them.
+    board_->setScaledContents(true);
     setWidget(board_, layout);
 }
 

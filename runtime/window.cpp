@@ -25,6 +25,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
+        if (window_.open_ && window_.mayClose_ && !window_.closing_ && !window_.mayClose_()) {
+            event->ignore();
+            return;
+        }
         if (window_.open_)
             window_.close();
         event->accept();
@@ -298,6 +302,10 @@ void Window::close() {
 
 void Window::setCloseHook(std::function<void()> hook) {
     closeHook_ = std::move(hook);
+}
+
+void Window::setCloseRequestGuard(std::function<bool()> mayClose) {
+    mayClose_ = std::move(mayClose);
 }
 
 QWidget* Window::widget() const {

@@ -63,6 +63,10 @@ public:
     // the main window closes.
     void setCloseHook(std::function<void()> hook);
 
+    // Asked when the player requests a close (the close box); false keeps the
+    // window open. The program's own close() always closes.
+    void setCloseRequestGuard(std::function<bool()> mayClose);
+
     QWidget* widget() const;
 
 private:
@@ -80,6 +84,7 @@ private:
     std::vector<std::unique_ptr<Control>> standIns_;
     std::map<int, EventHandler> handlers_;
     std::function<void()> closeHook_;
+    std::function<bool()> mayClose_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     QMenuBar* spareBar_ = nullptr; // holds stand-in menus
     QEventLoop* modalLoop_ = nullptr;

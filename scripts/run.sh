@@ -13,19 +13,7 @@ for program in voxa-world voxa-assistant; do
   fi
 done
 
-log=$(mktemp)
-"$bin/voxa-world" --port 0 >"$log" 2>&1 &
-world=$!
-trap 'kill $world 2>/dev/null || true; rm -f "$log"' EXIT
-for _ in $(seq 100); do
-  grep -q '^listening on ' "$log" && break
-  sleep 0.1
-done
-url=$(sed -n 's/^listening on //p' "$log" | head -n 1)
-if [ -z "$url" ]; then
-  echo "voxa-world did not start:" >&2
-  cat "$log" >&2
-  exit 1
-fi
-cat "$log"
-"$bin/voxa-assistant" --server "$url"
+. scripts/world.sh
+start_world "${BUILD_DIR:-build}"
+cat "$world_log"
+"$bin/voxa-assistant" --server "$world_url"

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFont>
 
+#include "game/services.h"
 #include "runtime/qt_runtime.h"
 #include "ui/screenshots.h"
 #include "ui/settings.h"
@@ -14,7 +15,13 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    std::optional<CommandLine> line = parseCommandLine(args, error);
+    std::optional<Settings> configured =
+        readSettingsFile(settingsFilePath(), defaultSettings(), error);
+    if (!configured) {
+        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
+        return 2;
+    }
+    std::optional<CommandLine> line = parseCommandLine(args, error, *configured);
     if (!line) {
         std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
         return 2;
@@ -37,6 +44,7 @@ int main(int argc, char** argv) {
     QtRuntime runtime;
 
     if (!line->screenshotDirectory.empty()) {
+        setServiceAddresses(line->settings);
         if (!saveScreenshots(line->screenshotDirectory, error)) {
             std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
             return 1;

@@ -17,6 +17,8 @@
 #include "forms/main_window_layout.h"
 #include "forms/message_window.h"
 #include "forms/message_window_layout.h"
+#include "game/login.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ bool savePicture(Window& window, const QDir& directory, const char* file, std::s
     return true;
 }
 
-// A window that shows nothing beyond its layout.
+// A window as it opens: its layout, and a verification picture from the
+// login server where the window has a board for one.
 template <class Form>
 bool shootPlain(const QDir& directory, const char* file, const WindowLayout& layout,
                 std::optional<Form> (*bind)(Window&, std::string*), std::string& error) {
@@ -49,6 +52,8 @@ bool shootPlain(const QDir& directory, const char* file, const WindowLayout& lay
     if (!bindForPicture(window, bind, file, error))
         return false;
     window.show();
+    if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
+        showVerificationPicture(*board);
     bool saved = savePicture(window, directory, file, error);
     window.close();
     return saved;

@@ -1,6 +1,8 @@
 #include "ui/settings.h"
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <string_view>
 
 namespace {
@@ -46,14 +48,17 @@ std::string usageText() {
            "  --catalogue-server URL   the car catalogue service\n"
            "  --screenshot DIR         save a picture of every window in DIR and exit\n"
            "  --help                   show this text\n"
-           "Without options every service is expected at " +
+           "The same addresses may stand in " +
+           settingsFilePath() +
+           " as lines \"server = URL\" or \"game-server = URL\" and so on;\n"
+           "the command line wins. Without either, every service is expected at " +
            std::string(kDefaultServer) + ".\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error) {
+                                            std::string& error, const Settings& base) {
     CommandLine line;
-    line.settings = defaultSettings();
+    line.settings = base;
     std::optional<std::string> shared;
     std::array<std::optional<std::string>, 4> single;
     constexpr std::array<std::string_view, 4> singleNames = {
@@ -119,4 +124,67 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             *targets[k] = *shared;
     }
     return line;
+}
+
+std::string settingsFilePath() {
+    std::string folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        folder = config;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = std::string(home) + "/.config";
+    else
+        return {};
+    return folder + "/voxa-assistant/settings.conf";
+}
+
+std::optional<Settings> readSettingsFile(const std::string& path, const Settings& base,
+                                         std::string& error) {
+    Settings settings = base;
+    std::ifstream in(path);
+    if (!in)
+        return settings;
+    const std::array<std::pair<std::string_view, std::string*>, 4> single = {{
+        {"login-server", &settings.loginServer},
+        {"game-server", &settings.gameServer},
+        {"image-server", &settings.imageServer},
+        {"catalogue-server", &settings.catalogueServer},
+    }};
+    std::array<bool, 4> named{};
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::string_view text = line;
+        if (size_t hash = text.find('#'); hash != std::string_view::npos)
+            text = text.substr(0, hash);
+        auto trim = [](std::string_view t) {
+            size_t begin = t.find_first_not_of(" \t\r");
+            if (begin == std::string_view::npos)
+                return std::string_view();
+            return t.substr(begin, t.find_last_not_of(" \t\r") - begin + 1);
+        };
+        text = trim(text);
+        if (text.empty())
+            continue;
+        size_t eq = text.find('=');
+        std::string_view name = eq == std::string_view::npos ? text : trim(text.substr(0, eq));
+        std::optional<std::string> url =
+            eq == std::string_view::npos ? std::nullopt : baseUrl(trim(text.substr(eq + 1)));
+        bool known = name == "server";
+        for (const auto& entry : single)
+            known = known || name == entry.first;
+        if (!known || !url) {
+            error = path + ":" + std::to_string(number) +
+                    ": expected \"server = http://host:port\"" +
+                    " or one of login-server, game-server, image-server, catalogue-server";
+            return std::nullopt;
+        }
+        for (size_t k = 0; k < single.size(); ++k) {
+            if (name == single[k].first) {
+                *single[k].second = *url;
+                named[k] = true;
+            } else if (name == "server" && !named[k]) {
+                *single[k].second = *url;
+            }
+        }
+    }
+    return settings;
 }

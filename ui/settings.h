@@ -4,16 +4,13 @@
 #include <string>
 #include <vector>
 
-// Where the game services live. Each is a base URL ("http://host:port")
-// without a trailing slash; all four default to a voxa-world on this machine.
-struct Settings {
-    std::string loginServer;
-    std::string gameServer;
-    std::string imageServer;
-    std::string catalogueServer;
-};
+#include "game/services.h"
 
-inline constexpr const char* kDefaultServer = "http://127.0.0.1:8080";
+// The addresses of the game's four services, as start-up hands them to the
+// game operations.
+using Settings = ServiceAddresses;
+
+inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";
 
 Settings defaultSettings();
 
@@ -32,8 +29,21 @@ struct CommandLine {
 //   --help
 // Options may also be written --option=VALUE. Unknown options, missing values
 // and URLs that are not http:// or https:// give no result and a message.
+// `base` holds the addresses that apply where the command line names none.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error);
+                                            std::string& error,
+                                            const Settings& base = defaultSettings());
+
+// The settings file: $XDG_CONFIG_HOME/voxa-assistant/settings.conf (or
+// ~/.config/voxa-assistant/settings.conf).
+std::string settingsFilePath();
+
+// Reads "name = URL" lines (names server, login-server, game-server,
+// image-server, catalogue-server; "#" starts a comment) over `base`. A missing
+// file leaves `base` as it is; a line that is not understood gives no result
+// and a message naming the line.
+std::optional<Settings> readSettingsFile(const std::string& path, const Settings& base,
+                                         std::string& error);
 
 // The usage text that --help prints.
 std::string usageText();

@@ -6,9 +6,12 @@
 #include "forms/login_window.h"
 #include "forms/login_window_layout.h"
 #include "forms/main_window_layout.h"
+#include "game/services.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/pacing.h"
+#include "ui/account_store.h"
+#include "ui/login_session.h"
 
 namespace {
 
@@ -39,10 +42,9 @@ void updateSignInMenu(MainWindow& main) {
 void showLoginWindow(MainWindow& main) {
     {
         Window window(loginWindowLayout());
-        if (std::optional<LoginWindow> login = bindLoginWindow(window)) {
-            login->登陆按钮1.onClicked([](const EventArgs&) { runtime().exitProgram(0); });
-        }
-        runtime().showModal(window);
+        if (std::optional<LoginWindow> login = bindLoginWindow(window))
+            runLoginWindow(*login, defaultAccountStorePath(),
+                           [&main] { raiseEarningsLabels(main); });
     }
     updateSignInMenu(main);
 }
@@ -70,6 +72,7 @@ std::unique_ptr<MainWindowInstance> createMainWindow(std::string& error) {
 int startProgram(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
+    setServiceAddresses(settings);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
 

@@ -2,22 +2,22 @@
 
 #include "game/form_body.h"
 #include "game/login_protocol.h"
+#include "text/digest.h"
 #include "text/encoding.h"
 
 namespace {
 
-TEST(LoginDigests, MatchTheLoginPageScript) {
-    EXPECT_EQ(md5Hex(""), "D41D8CD98F00B204E9800998ECF8427E");
-    EXPECT_EQ(md5Triple("secret"), "09C510DF26465AEE2F81E716DF44A3B7");
-    // Non-ASCII characters count with the low byte of their UTF-16 code.
-    EXPECT_EQ(md5Hex(utf8ToLocal("中文")), "EEFF7AD1AE620ADC859DF95B565CD590");
+TEST(LoginDigests, GbkTextsCountByTheirCharacters) {
+    EXPECT_EQ(passwordDigest("secret"), "09C510DF26465AEE2F81E716DF44A3B7");
+    // A GBK password digests like the same characters in UTF-8.
+    EXPECT_EQ(passwordDigest(utf8ToLocal("密码")), md5Thrice("密码"));
 }
 
 TEST(LoginDigests, CodeIsHashedUpperCaseAndFieldsTrimmed) {
     const std::string expected = "41B517D927FE95F5CF7D97F51F14CFCF";
     EXPECT_EQ(computeLoginPassword("secret", "ab1c"), expected);
     EXPECT_EQ(computeLoginPassword("  secret ", " AB1C  "), expected);
-    EXPECT_EQ(loginHashFromDigest(md5Triple("secret"), "aB1c"), expected);
+    EXPECT_EQ(loginHashFromDigest(passwordDigest("secret"), "aB1c"), expected);
 }
 
 TEST(LoginBody, CarriesTrimmedTypedValuesSafely) {

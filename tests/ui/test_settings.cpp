@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -63,6 +65,52 @@ TEST(CommandLine, HelpAndScreenshots) {
     ASSERT_TRUE(line);
     EXPECT_TRUE(line->help);
     EXPECT_EQ(line->screenshotDirectory, "out/dir");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsFile, ReadsAddressesUnderTheCommandLine) {
+    const std::string path = ::testing::TempDir() + "voxa-settings-test.conf";
+    struct Case {
+        const char* file;
+        bool ok;
+        const char* game;
+        const char* login;
+    } cases[] = {
+        {"", true, kDefaultServer, kDefaultServer},
+        {"# comment\nserver = http://h:1/\n", true, "http://h:1", "http://h:1"},
+        {"login-server=http://l:2\nserver = http://h:1\n", true, "http://h:1", "http://l:2"},
+        {"server = ftp://x\n", false, "", ""},
+        {"colour = blue\n", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream out(path);
+            out << c.file;
+        }
+        std::string error;
+        std::optional<Settings> settings = readSettingsFile(path, defaultSettings(), error);
+        ASSERT_EQ(settings.has_value(), c.ok) << c.file;
+        if (!c.ok) {
+            EXPECT_NE(error.find(":1:"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_EQ(settings->gameServer, c.game) << c.file;
+        EXPECT_EQ(settings->loginServer, c.login) << c.file;
+    }
+    std::remove(path.c_str());
+
+    std::string error;
+    EXPECT_TRUE(readSettingsFile(path, defaultSettings(), error)) << "a missing file is no error";
+    Settings base = defaultSettings();
+    base.gameServer = "http://from-file:1";
+    std::optional<CommandLine> line =
+        parseCommandLine({"--login-server", "http://l:2"}, error, base);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->settings.gameServer, "http://from-file:1");
+    EXPECT_EQ(line->settings.loginServer, "http://l:2");
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "forms/code_prompt.h"
+#include "forms/login_window.h"
+
+// Signing in, and the verification pictures of the login server. These
+// operations write the login window's and the code dialog's controls; the
+// account store and the window's event bindings are the caller's.
+
+// A new verification picture from the login server; empty bytes on failure.
+std::string fetchVerificationPicture();
+
+// Fetches a picture into the board (empty when the fetch failed).
+void showVerificationPicture(DrawingBoard& board);
+
+// A press on the login picture: with exactly 4 bytes in the code field
+// nothing happens; otherwise a new picture comes and the field is emptied.
+void reloadLoginPicture(LoginWindow& login);
+
+struct LoginResult {
+    bool success = false;
+    std::string account;        // the account field, trimmed
+    std::string passwordDigest; // what the account store keeps
+};
+
+// The "登陆" button: computes the hash, sends the login form and reads the
+// reply. `storedDigest`, when given, stands for the password (a remembered
+// account whose password field holds the placeholder). Sets loginAccount and
+// passwordHash. On success empties the three fields; on failure tells the
+// player, empties the code field and shows a new picture.
+LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& storedDigest);
+
+// Whether the verification dialog should sound, from the main window's two
+// check boxes.
+struct CodePromptSound {
+    bool enabled = false; // "验证码声音提示"
+    bool looping = false; // "声音不断提示直至完成输入"
+};
+
+// Binds the verification dialog: a fresh picture when it opens, another on a
+// press, the prompt sound, no closing until 4 bytes are typed; then the code
+// stands in lastActionCode and the dialog closes.
+void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound);
+
+// Opens the verification dialog modally and returns the code typed there
+// (also left in lastActionCode).
+std::string askVerificationCode(const CodePromptSound& sound);
+
+// The file the prompt sound plays: "/sound/01.wav" under the program's folder.
+std::string promptSoundPath();

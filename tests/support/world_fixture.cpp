@@ -1,0 +1,110 @@
+#include "tests/support/world_fixture.h"
+
+#include "text/fields.h"
+#include "text/digest.h"
+
+GameClient::GameClient(int port) : client_("127.0.0.1", port) {
+    client_.set_connection_timeout(5, 0);
+    client_.set_read_timeout(30, 0);
+}
+
+httplib::Headers GameClient::headers() const {
+    std::string cookie;
+    for (const auto& [name, value] : cookies_)
+        cookie += (cookie.empty() ? "" : "; ") + name + "=" + value;
+    httplib::Headers h;
+    if (!cookie.empty())
+        h.emplace("Cookie", cookie);
+    return h;
+}
+
+std::string GameClient::finish(const httplib::Result& result) {
+    if (!result) {
+        status_ = 0;
+        return {};
+    }
+    status_ = result->status;
+    auto range = result->headers.equal_range("Set-Cookie");
+    for (auto it = range.first; it != range.second; ++it) {
+        std::string pair = it->second.substr(0, it->second.find(';'));
+        size_t eq = pair.find('=');
+        if (eq != std::string::npos)
+            cookies_[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    return result->body;
+}
+
+std::string GameClient::get(const std::string& path) {
+    return finish(client_.Get(path, headers()));
+}
+
+std::string GameClient::post(const std::string& path, const std::string& body) {
+    return finish(client_.Post(path, headers(), body, "application/x-www-form-urlencoded"));
+}
+
+bool GameClient::signIn(const std::string& uin, const std::string& password,
+                        const std::string& typedCode) {
+    get("/getimage");
+    std::string body = "u1=http%3A%2F%2F127.0.0.1%2Floginok&fp=loginerroralert&h=1&u=" + uin +
+                       "&p=" + loginHash(md5Thrice(password), typedCode) +
+                       "&verifycode=" + typedCode + "&aid=15000101&from_ui=1";
+    // "登陆成功" in GBK.
+    return post("/login", body).find("\xB5\xC7\xC2\xBD\xB3\xC9\xB9\xA6") != std::string::npos;
+}
+
+std::string attribute(const std::string& text, const std::string& name) {
+    return textBetween(text, name + "=\"", "\"");
+}
+
+std::vector<std::string> records(const std::string& text, const std::string& open,
+                                 const std::string& close) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while ((pos = text.find(open, pos)) != std::string::npos) {
+        size_t end = text.find(close, pos + open.size());
+        if (end == std::string::npos)
+            break;
+        out.push_back(text.substr(pos, end + close.size() - pos));
+        pos = end + close.size();
+    }
+    return out;
+}
+
+namespace {
+
+WorldSetup testSetup(int friends, uint64_t seed) {
+    WorldSetup setup;
+    setup.seed = seed;
+    setup.friends = friends;
+    setup.player = 100001;
+    setup.password = "secret";
+    setup.speed = 0;
+    return setup;
+}
+
+ServerOptions testOptions(int challengeEvery) {
+    ServerOptions options;
+    options.port = 0;
+    options.testMode = true;
+    options.challengeEvery = challengeEvery;
+    return options;
+}
+
+} // namespace
+
+RunningWorld::RunningWorld(int friends, int challengeEvery, uint64_t seed)
+    : server(std::make_unique<WorldServer>(testSetup(friends, seed), testOptions(challengeEvery))) {
+    port = server->bind();
+    server->start();
+}
+
+GameClient RunningWorld::signedIn(const std::string& uin) {
+    GameClient client(port);
+    client.signIn(uin, "secret");
+    return client;
+}
+
+void RunningWorld::advance(int64_t minutes) {
+    GameClient client(port);
+    client.post("/world/advance?minutes=" + std::to_string(minutes), "");
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <httplib.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "world/server.h"
+
+// An HTTP client for the world's tests that keeps the cookies the world sets,
+// as the assistant's cookie store does.
+class GameClient {
+public:
+    explicit GameClient(int port);
+
+    // Reply body, or empty when the request failed; status() tells the status.
+    std::string get(const std::string& path);
+    std::string post(const std::string& path, const std::string& body);
+    int status() const { return status_; }
+
+    // Fetches a picture and signs in with the password and the typed code.
+    bool signIn(const std::string& uin, const std::string& password,
+                const std::string& typedCode = "ABCD");
+
+private:
+    std::string finish(const httplib::Result& result);
+    httplib::Headers headers() const;
+
+    httplib::Client client_;
+    std::map<std::string, std::string> cookies_;
+    int status_ = 0;
+};
+
+// The value of the first name="..." in text; empty when there is none.
+std::string attribute(const std::string& text, const std::string& name);
+
+// Every piece of text from an occurrence of open up to the next close.
+std::vector<std::string> records(const std::string& text, const std::string& open,
+                                 const std::string& close);
+
+// A world of its own for one test: fixed seed, stopped clock, test mode, on a
+// free loopback port. The demo player is 100001 with the password "secret".
+struct RunningWorld {
+    explicit RunningWorld(int friends = 6, int challengeEvery = 0, uint64_t seed = 7);
+
+    GameClient signedIn(const std::string& uin = "100001");
+    void advance(int64_t minutes);
+
+    std::unique_ptr<WorldServer> server;
+    int port = -1;
+};

@@ -1,0 +1,280 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <QWidget>
+
+#include "forms/code_prompt.h"
+#include "forms/code_prompt_layout.h"
+#include "forms/login_window.h"
+#include "forms/login_window_layout.h"
+#include "game/login.h"
+#include "game/login_protocol.h"
+#include "game/services.h"
+#include "image/state.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scripted_runtime.h"
+#include "tests/support/world_fixture.h"
+#include "text/encoding.h"
+#include "ui/account_store.h"
+#include "ui/login_session.h"
+
+namespace {
+
+std::string gbk(const char* utf8) {
+    return utf8ToLocal(utf8);
+}
+
+void useServer(int port) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    setServiceAddresses({url, url, url, url});
+}
+
+class Login : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureQtApplication();
+        createProgramState();
+        useServer(world.port);
+        folder = std::filesystem::temp_directory_path() /
+                 ("login-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        storePath = (folder / "use.edb").string();
+    }
+    void TearDown() override {
+        releaseGlobals();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Opens the login window; `player` acts in it while it is open.
+    bool runLogin(const std::function<void(LoginWindow&)>& player) {
+        Window window(loginWindowLayout());
+        std::optional<LoginWindow> login = bindLoginWindow(window);
+        EXPECT_TRUE(login);
+        bool signedIn = false;
+        runtime.setModalHook([&](Window&) { player(*login); });
+        runLoginWindow(*login, storePath, [&] { signedIn = true; });
+        return signedIn;
+    }
+
+    static void typeAndPress(LoginWindow& login, const std::string& account,
+                             const std::string& password, const std::string& code) {
+        login.组合框Voxa账号.setText(account);
+        login.编辑框Voxa密码.setText(password);
+        login.编辑框验证码.setText(code);
+        login.登陆按钮.click();
+    }
+
+    std::string storeBytes() const {
+        std::ifstream in(storePath, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+
+    ScriptedRuntime runtime;
+    RunningWorld world;
+    std::filesystem::path folder;
+    std::string storePath;
+};
+
+TEST_F(Login, FailureTellsThePlayerEmptiesTheCodeAndShowsANewPicture) {
+    bool signedIn = runLogin([](LoginWindow& login) {
+        EXPECT_TRUE(login.画板验证码.hasImage()) << "a picture when the window opens";
+        login.画板验证码.clearImage();
+        typeAndPress(login, "100001", "wrong", "ABCD");
+        EXPECT_TRUE(login.window.isOpen());
+        EXPECT_EQ(login.编辑框验证码.text(), "");
+        EXPECT_EQ(login.组合框Voxa账号.text(), "100001");
+        EXPECT_EQ(login.编辑框Voxa密码.text(), "wrong");
+        EXPECT_TRUE(login.画板验证码.hasImage());
+    });
+    EXPECT_FALSE(signedIn);
+    ASSERT_EQ(runtime.messageBoxes().size(), 1u);
+    EXPECT_EQ(runtime.messageBoxes()[0].text, gbk("登陆失败，请检查是否输入正确！"));
+    EXPECT_EQ(runtime.messageBoxes()[0].title, gbk("提示"));
+    EXPECT_EQ(programState().loginAccount, "100001");
+    EXPECT_FALSE(std::filesystem::exists(storePath));
+}
+
+TEST_F(Login, SuccessRemembersTheAccountOnceAndNeverItsPassword) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool signedIn = runLogin([](LoginWindow& login) {
+            typeAndPress(login, "100001", "secret", "abcd"); // the code in lower case
+            EXPECT_FALSE(login.window.isOpen());
+            EXPECT_EQ(login.组合框Voxa账号.text(), "");
+            EXPECT_EQ(login.编辑框Voxa密码.text(), "");
+            EXPECT_EQ(login.编辑框验证码.text(), "");
+        });
+        EXPECT_TRUE(signedIn) << "attempt " << attempt;
+    }
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    EXPECT_EQ(programState().passwordHash.size(), 32u);
+
+    AccountStore store;
+    ASSERT_TRUE(store.open(storePath));
+    ASSERT_EQ(store.list().size(), 1u);
+    EXPECT_EQ(store.list()[0].id, "100001");
+    EXPECT_EQ(storeBytes().find("secret"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(::stat(storePath.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Login, RememberedAccountSignsInWithItsStoredDigest) {
+    ASSERT_TRUE(
+        runLogin([](LoginWindow& login) { typeAndPress(login, "100001", "secret", "ABCD"); }));
+
+    // Chosen from the list: the field shows a placeholder and the digest signs in.
+    EXPECT_TRUE(runLogin([](LoginWindow& login) {
+        ASSERT_EQ(login.组合框Voxa账号.itemCount(), 1);
+        EXPECT_EQ(login.组合框Voxa账号.itemValue(0), 1);
+        login.组合框Voxa账号.choose(0);
+        EXPECT_NE(login.编辑框Voxa密码.text(), "");
+        EXPECT_EQ(login.编辑框Voxa密码.text().find("secret"), std::string::npos);
+        login.编辑框验证码.setText("ABCD");
+        login.登陆按钮.click();
+    }));
+
+    // A password typed over the placeholder is the one that counts.
+    EXPECT_FALSE(runLogin([](LoginWindow& login) {
+        login.组合框Voxa账号.choose(0);
+        login.编辑框Voxa密码.setText("wrong");
+        login.编辑框验证码.setText("ABCD");
+        login.登陆按钮.click();
+    }));
+}
+
+TEST_F(Login, ClearingForgetsEveryAccount) {
+    ASSERT_TRUE(
+        runLogin([](LoginWindow& login) { typeAndPress(login, "100001", "secret", "ABCD"); }));
+    runLogin([](LoginWindow& login) { login.按钮10.click(); });
+    AccountStore store;
+    ASSERT_TRUE(store.open(storePath));
+    EXPECT_TRUE(store.list().empty());
+}
+
+TEST_F(Login, PictureClickKeepsAFullCodeAndReplacesAnyOther) {
+    struct Case {
+        const char* typed;
+        const char* after;
+    } cases[] = {{"ABCD", "ABCD"}, {"ABC", ""}, {"", ""}, {"\xD6\xD0\xCE\xC4", "\xD6\xD0\xCE\xC4"}};
+    for (const Case& c : cases) {
+        runLogin([&](LoginWindow& login) {
+            login.编辑框验证码.setText(c.typed);
+            login.画板验证码.clearImage();
+            login.画板验证码.emitEvent(kEventMousePress);
+            EXPECT_EQ(login.编辑框验证码.text(), c.after) << c.typed;
+            EXPECT_EQ(login.画板验证码.hasImage(), std::string(c.after).empty()) << c.typed;
+        });
+    }
+}
+
+// What the login server receives, byte for byte.
+TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
+    ensureQtApplication();
+    createProgramState();
+    ScriptedRuntime runtime;
+    httplib::Server server;
+    std::string body;
+    server.Post("/login", [&](const httplib::Request& request, httplib::Response& response) {
+        body = request.body;
+        response.set_content("no", "text/html");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    useServer(port);
+
+    Window window(loginWindowLayout());
+    std::optional<LoginWindow> login = bindLoginWindow(window);
+    ASSERT_TRUE(login);
+    login->组合框Voxa账号.setText(" 10&u=2 ");
+    login->编辑框Voxa密码.setText(" secret ");
+    login->编辑框验证码.setText("ab1c");
+    LoginResult result = submitLogin(*login, std::nullopt);
+    server.stop();
+    thread.join();
+
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(programState().loginAccount, " 10&u=2 ");
+    EXPECT_EQ(programState().passwordHash, computeLoginPassword("secret", "AB1C"));
+    EXPECT_NE(body.find("&u=10%26u%3D2&p=" + programState().passwordHash + "&verifycode=ab1c&"),
+              std::string::npos)
+        << body;
+    EXPECT_EQ(body.find("secret"), std::string::npos);
+    releaseGlobals();
+}
+
+class CodePrompt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureQtApplication();
+        createProgramState();
+        useServer(world.port);
+    }
+    void TearDown() override { releaseGlobals(); }
+
+    ScriptedRuntime runtime;
+    RunningWorld world;
+};
+
+TEST_F(CodePrompt, ClosesOnceFourBytesAreTyped) {
+    struct Case {
+        std::vector<std::string> typing;
+        bool closes;
+    } cases[] = {
+        {{"A", "AB", "AB1", "AB1c"}, true},
+        {{gbk("验"), gbk("验证")}, true}, // two double-byte characters are 4 bytes
+        {{"ABC"}, false},
+    };
+    for (const Case& c : cases) {
+        programState().lastActionCode = "-31020";
+        bool openAfterTyping = false;
+        runtime.setModalHook([&](Window& window) {
+            std::optional<CodePromptDialog> dialog = bindCodePromptDialog(window);
+            ASSERT_TRUE(dialog);
+            EXPECT_TRUE(dialog->画板验证码.hasImage());
+            // The close box does not end the dialog.
+            window.widget()->close();
+            EXPECT_TRUE(window.isOpen());
+            for (const std::string& text : c.typing)
+                dialog->编辑框1.setText(text);
+            openAfterTyping = window.isOpen();
+        });
+        std::string code = askVerificationCode({});
+        EXPECT_EQ(openAfterTyping, !c.closes) << c.typing.back();
+        EXPECT_EQ(code, c.closes ? c.typing.back() : std::string("-31020"));
+    }
+}
+
+TEST_F(CodePrompt, SoundsOnlyWhenAskedAndStopsWithTheCode) {
+    struct Case {
+        CodePromptSound sound;
+        size_t sounds;
+        bool loop;
+    } cases[] = {{{false, true}, 0, false}, {{true, false}, 1, false}, {{true, true}, 1, true}};
+    for (const Case& c : cases) {
+        const size_t before = runtime.sounds().size();
+        runtime.typeIntoModal("编辑框1", "ABCD");
+        askVerificationCode(c.sound);
+        ASSERT_EQ(runtime.sounds().size() - before, c.sounds);
+        if (c.sounds) {
+            EXPECT_EQ(runtime.sounds().back().path, promptSoundPath());
+            EXPECT_EQ(runtime.sounds().back().loop, c.loop);
+        }
+        EXPECT_FALSE(runtime.soundPlaying());
+    }
+    EXPECT_TRUE(promptSoundPath().ends_with("/sound/01.wav"));
+}
+
+} // namespace

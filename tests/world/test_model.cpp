@@ -1,0 +1,73 @@
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "world/catalogue.h"
+#include "world/model.h"
+
+namespace {
+
+WorldSetup setupWith(int friends, double speed) {
+    WorldSetup setup;
+    setup.seed = 3;
+    setup.friends = friends;
+    setup.password = "secret";
+    setup.speed = speed;
+    return setup;
+}
+
+TEST(GameClock, RunsAtTheSetSpeedAndJumpsOnAdvance) {
+    World frozen(setupWith(0, 0));
+    int64_t start = frozen.now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(frozen.now(), start);
+    frozen.advance(90);
+    EXPECT_EQ(frozen.now(), start + 90);
+    EXPECT_EQ(frozen.timeText(start + 90), "12-01 09:30");
+    EXPECT_EQ(frozen.dateText(start), "2026-12-01");
+
+    // 600000 game minutes per real minute: 10000 per second.
+    World fast(setupWith(0, 600000));
+    int64_t fastStart = fast.now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_GE(fast.now() - fastStart, 300);
+}
+
+// After weeks of friends coming and going, every car stands where its lot
+// says, in a friend's lot, never in its owner's, and the love place holds
+// only cars of the lot's love colour.
+TEST(LivingWorld, FriendsKeepTheLotsConsistentOverWeeks) {
+    World world(setupWith(300, 0));
+    world.advance(21 * kMinutesPerDay);
+    int parked = 0;
+    for (uint32_t p = 0; p < world.playerCount(); ++p) {
+        const Player& player = world.player(p);
+        for (uint32_t c : player.cars) {
+            const Car& car = world.car(c);
+            ASSERT_EQ(car.owner, p);
+            if (car.lot == kNobody)
+                continue;
+            ++parked;
+            EXPECT_NE(car.lot, p);
+            EXPECT_TRUE(world.areFriends(p, car.lot));
+            ASSERT_GE(car.place, 1);
+            ASSERT_LE(car.place, kPlaces);
+            EXPECT_EQ(world.player(car.lot).places[car.place - 1], c);
+            EXPECT_LE(car.reporters.size(), 3u);
+            if (car.place == 1) {
+                EXPECT_EQ(car.colour, world.player(car.lot).loveColour);
+            }
+            EXPECT_TRUE(modelHasColour(*findCarModel(car.model), car.colour));
+        }
+        for (int place = 1; place <= kPlaces; ++place) {
+            uint32_t c = player.places[place - 1];
+            if (c != kNobody) {
+                EXPECT_EQ(world.car(c).lot, p);
+                EXPECT_EQ(world.car(c).place, place);
+            }
+        }
+    }
+    EXPECT_GT(parked, 300);
+}
+
+} // namespace

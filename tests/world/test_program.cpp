@@ -1,0 +1,77 @@
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "tests/support/world_fixture.h"
+#include "world/options.h"
+
+namespace {
+
+CommandLine parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "voxa-world");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return parseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
+    CommandLine line = parse({"--port", "0", "--seed", "42", "--friends", "99999", "--player",
+                              "123456", "--password", "pw", "--speed", "2.5", "--challenge-every",
+                              "3", "--test", "--lifetime", "1.5"});
+    EXPECT_TRUE(line.error.empty()) << line.error;
+    EXPECT_EQ(line.server.port, 0);
+    EXPECT_EQ(line.setup.seed, 42u);
+    EXPECT_EQ(line.setup.friends, 99999);
+    EXPECT_EQ(line.setup.player, 123456u);
+    EXPECT_EQ(line.setup.password, "pw");
+    EXPECT_DOUBLE_EQ(line.setup.speed, 2.5);
+    EXPECT_EQ(line.server.challengeEvery, 3);
+    EXPECT_TRUE(line.server.testMode);
+    EXPECT_DOUBLE_EQ(line.lifetimeSeconds, 1.5);
+    EXPECT_EQ(line.server.host, "127.0.0.1");
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--friends", "100000"},
+        {"--friends", "-1"},
+        {"--port", "65536"},
+        {"--port", "x"},
+        {"--speed", "-1"},
+        {"--speed", "fast"},
+        {"--player", "12"},
+        {"--password", ""},
+        {"--seed"},
+        {"--bogus", "1"},
+        {"--challenge-every", "1.5"},
+    };
+    for (const auto& args : bad)
+        EXPECT_FALSE(parse(args).error.empty()) << args[0];
+
+    for (const char* option : {"--port", "--seed", "--friends", "--player", "--password", "--speed",
+                               "--challenge-every", "--test", "--host", "--lifetime"})
+        EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
+TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
+    std::string command = std::string(VOXA_WORLD_BINARY) +
+                          " --port 0 --test --friends 5 --player 123456 --password pw --lifetime 2";
+    std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
+    ASSERT_TRUE(out);
+    char line[256];
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    int port = 0;
+    char rest[8] = {};
+    ASSERT_EQ(std::sscanf(line, "listening on http://127.0.0.1:%d%7[^x]", &port, rest), 2) << line;
+    EXPECT_STREQ(rest, "\n");
+    EXPECT_GT(port, 0);
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    EXPECT_STREQ(line, "player 123456\n");
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    EXPECT_STREQ(line, "password pw\n");
+
+    GameClient me(port);
+    ASSERT_TRUE(me.signIn("123456", "pw"));
+    EXPECT_EQ(records(me.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>").size(), 6u);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+TEST(Robustness, MalformedRequestsGetAnErrorNeverData) {
+    RunningWorld world;
+    GameClient me = world.signedIn();
+    const struct {
+        bool post;
+        std::string path, body, code;
+    } cases[] = {
+        {false, "/cgi-bin/parker_user_front", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=12ab", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=99999999999999999999", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=12345", "", "-1003"},
+        {false, "/cgi-bin/parker_user_front?uin=100002", "", "-31035"},
+        {false, "/cgi-bin/parker_user_info?uin=-1&field=0|3", "", "-1002"},
+        {false, "/cgi-bin/parker_user_dynamic", "", "-1002"},
+        {true, "/cgi-bin/parker_user_action", "", "-1002"},
+        {true, "/cgi-bin/parker_user_action", "parkno=2&&&carid=&opuin", "-1002"},
+        {true, "/cgi-bin/parker_user_pin",
+         "words=%&note=0&type=0&cmd=102&carid=1&parkno=%zz&opuin=1", "-1002"},
+        {true, "/cgi-bin/parker_user_pin", "words=&note=0&type=0&cmd=102&carid=1&parkno=9&opuin=1",
+         "-31022"},
+        {true, "/cgi-bin/parker_user_sendmsg", "type=0&words=hi", "-1002"},
+        {true, "/cgi-bin/parker_user_newcar", "cmd=999&carno=1&carcolor=1", "-1002"},
+    };
+    for (const auto& c : cases) {
+        std::string reply = c.post ? me.post(c.path, c.body) : me.get(c.path);
+        EXPECT_EQ(me.status(), 200) << c.path << " " << c.body;
+        EXPECT_EQ(attribute(reply, "code"), c.code) << c.path << " " << c.body;
+        EXPECT_EQ(reply.find("<p type"), std::string::npos);
+        EXPECT_EQ(reply.find("<car carno"), std::string::npos);
+    }
+}
+
+TEST(Robustness, OversizedBodiesAndWrongMethodsGetHttpErrors) {
+    RunningWorld world;
+    GameClient me = world.signedIn();
+    me.post("/cgi-bin/parker_user_sendmsg",
+            "type=0&words=" + std::string(100000, 'a') + "&touin=1");
+    EXPECT_EQ(me.status(), 413);
+    me.get("/cgi-bin/parker_user_action");
+    EXPECT_GE(me.status(), 400);
+    me.post("/cgi-bin/parker_user_friendpark", "x=1");
+    EXPECT_GE(me.status(), 400);
+    me.get("/no/such/path");
+    EXPECT_EQ(me.status(), 404);
+    // The world still answers afterwards.
+    EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
+}
+
+TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+    WorldSetup setup;
+    setup.password = "secret";
+    setup.friends = 2;
+    ServerOptions options;
+    options.port = 0;
+    WorldServer plain(setup, options);
+    ASSERT_GT(plain.bind(), 0);
+    plain.start();
+    GameClient client(plain.port());
+    client.post("/world/advance?minutes=600", "");
+    EXPECT_EQ(client.status(), 404);
+
+    RunningWorld test;
+    GameClient control(test.port);
+    for (const char* bad : {"", "?minutes=", "?minutes=-5", "?minutes=abc", "?minutes=999999999"}) {
+        control.post(std::string("/world/advance") + bad, "");
+        EXPECT_EQ(control.status(), 400) << bad;
+    }
+    control.post("/world/advance?minutes=0", "");
+    EXPECT_EQ(control.status(), 200);
+}
+
+TEST(Robustness, ConcurrentPlayersKeepTheWorldConsistent) {
+    RunningWorld world(40);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+        threads.emplace_back([&, t] {
+            GameClient me = world.signedIn();
+            for (int i = 0; i < 15; ++i) {
+                std::string reply;
+                switch ((i + t) % 5) {
+                case 0:
+                    reply = me.get("/cgi-bin/parker_user_friendpark");
+                    break;
+                case 1:
+                    reply = me.get("/cgi-bin/parker_user_front?uin=100001");
+                    break;
+                case 2:
+                    reply = me.get("/cgi-bin/parker_user_info?field=3");
+                    break;
+                case 3:
+                    reply = me.post("/cgi-bin/parker_user_pin",
+                                    "words=&note=0&type=1&cmd=102&carid=2000005&parkno=2&opuin=1");
+                    break;
+                default:
+                    world.advance(37);
+                    reply = me.get("/cgi-bin/parker_user_dynamic?type=2");
+                }
+                if (attribute(reply, "code").empty())
+                    ++failures;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(failures.load(), 0);
+    // Every car stands in at most one place, and every place names a car that stands there.
+    world.server->withWorld([](World& w) {
+        for (uint32_t p = 0; p < w.playerCount(); ++p)
+            for (int place = 1; place <= kPlaces; ++place) {
+                uint32_t c = w.player(p).places[place - 1];
+                if (c != kNobody) {
+                    EXPECT_EQ(w.car(c).lot, p);
+                    EXPECT_EQ(w.car(c).place, place);
+                }
+            }
+        return 0;
+    });
+}
+
+TEST(Robustness, AWorldOfNinetyNineThousandFriendsStartsAndListsThemQuickly) {
+    auto start = std::chrono::steady_clock::now();
+    RunningWorld world(99999);
+    GameClient me = world.signedIn();
+    std::string list = me.get("/cgi-bin/parker_user_friendpark");
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(attribute(list, "count"), "100000");
+    size_t users = 0;
+    for (size_t p = 0; (p = list.find("<user ", p)) != std::string::npos; ++p)
+        ++users;
+    EXPECT_EQ(users, 100000u);
+    RecordProperty("seconds", std::to_string(seconds));
+    EXPECT_LT(seconds, 60.0);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "text/digest.h"
+
+#include <array>
+#include <cctype>
+#include <openssl/evp.h>
+
+namespace {
+
+using Digest = std::array<unsigned char, 16>;
+
+// The low 8 bits of each UTF-16 unit of a UTF-8 text; a byte that starts no
+// valid sequence counts as one character of its own.
+std::string lowBytesOfCharacters(std::string_view utf8) {
+    std::string out;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        unsigned char b = static_cast<unsigned char>(utf8[i]);
+        size_t length = b < 0x80             ? 1
+                        : (b & 0xE0) == 0xC0 ? 2
+                        : (b & 0xF0) == 0xE0 ? 3
+                        : (b & 0xF8) == 0xF0 ? 4
+                                             : 1;
+        if (i + length > utf8.size())
+            length = 1;
+        unsigned int cp = length == 1 ? b : b & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        if (cp > 0xFFFF) { // two units, a surrogate pair
+            cp -= 0x10000;
+            out.push_back(static_cast<char>((0xD800 + (cp >> 10)) & 0xFF));
+            out.push_back(static_cast<char>((0xDC00 + (cp & 0x3FF)) & 0xFF));
+        } else {
+            out.push_back(static_cast<char>(cp & 0xFF));
+        }
+        i += length;
+    }
+    return out;
+}
+
+Digest md5Of(std::string_view bytes) {
+    Digest d{};
+    // MD5() is deprecated in OpenSSL 3 but is the plain one-shot form of the
+    // EVP interface; keep to EVP to stay warning-free.
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    unsigned int size = 0;
+    if (ctx && EVP_DigestInit_ex(ctx, EVP_md5(), nullptr) &&
+        EVP_DigestUpdate(ctx, bytes.data(), bytes.size()))
+        EVP_DigestFinal_ex(ctx, d.data(), &size);
+    EVP_MD_CTX_free(ctx);
+    return d;
+}
+
+std::string upperHex(const Digest& d) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char b : d) {
+        out.push_back(digits[b >> 4]);
+        out.push_back(digits[b & 0xF]);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string md5Upper(std::string_view utf8) {
+    return upperHex(md5Of(lowBytesOfCharacters(utf8)));
+}
+
+std::string md5Thrice(std::string_view utf8) {
+    Digest d = md5Of(lowBytesOfCharacters(utf8));
+    for (int i = 0; i < 2; ++i)
+        d = md5Of(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
+    return upperHex(d);
+}
+
+std::string loginHash(std::string_view passwordDigest, std::string_view code) {
+    std::string text(passwordDigest);
+    for (char c : code)
+        text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return md5Upper(text);
+}

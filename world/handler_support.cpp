@@ -1,0 +1,22 @@
+#include "world/handler_support.h"
+
+#include "world/markup.h"
+#include "world/pages.h"
+
+void sendMarkup(httplib::Response& res, const std::string& page) {
+    res.set_content(page, "text/xml; charset=utf-8");
+}
+
+uint32_t requirePlayer(const httplib::Request& req, httplib::Response& res, WorldState& state) {
+    std::string token = cookieValue(req.get_header_value("Cookie"), "vsession");
+    uint32_t player = token.empty() ? kNobody : state.sessions.playerOf(token);
+    if (player == kNobody)
+        sendMarkup(res, codePage("-1001", "请先登录。"));
+    return player;
+}
+
+std::optional<int64_t> numberParam(const httplib::Request& req, const char* name) {
+    if (!req.has_param(name))
+        return std::nullopt;
+    return parseNumber(req.get_param_value(name));
+}

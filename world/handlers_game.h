@@ -1,0 +1,9 @@
+#pragma once
+
+#include <httplib.h>
+
+#include "world/state.h"
+
+// The game server's lot, friend, car, park, ticket and report paths, and in
+// test mode the clock control "POST /world/advance?minutes=N".
+void addGameHandlers(httplib::Server& server, WorldState& state);

@@ -1,0 +1,57 @@
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "world/captcha_png.h"
+#include "world/options.h"
+#include "world/server.h"
+
+int main(int argc, char** argv) {
+    // A client that hangs up early must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    CommandLine line = parseCommandLine(argc, argv);
+    if (line.help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "voxa-world: %s\n%s", line.error.c_str(), usageText().c_str());
+        return 2;
+    }
+    // Without a password the demo account gets a fresh one each run; it is
+    // printed below, the only place it appears.
+    if (line.setup.password.empty())
+        line.setup.password = randomCaptchaCode() + randomCaptchaCode();
+
+    WorldServer server(line.setup, line.server);
+    int port = server.bind();
+    if (port < 0) {
+        std::fprintf(stderr, "voxa-world: cannot listen on %s:%d\n", line.server.host.c_str(),
+                     line.server.port);
+        return 1;
+    }
+    auto newcomers = server.withWorld([](World& world) {
+        std::vector<uint64_t> uins;
+        for (uint32_t p : world.playersWithoutLot())
+            uins.push_back(world.player(p).uin);
+        return uins;
+    });
+    std::printf("listening on http://%s:%d\n", line.server.host.c_str(), port);
+    std::fflush(stdout);
+    std::printf("player %llu\npassword %s\n", static_cast<unsigned long long>(line.setup.player),
+                line.setup.password.c_str());
+    for (uint64_t uin : newcomers)
+        std::printf("player without a lot %llu (same password)\n",
+                    static_cast<unsigned long long>(uin));
+    std::fflush(stdout);
+
+    if (line.lifetimeSeconds > 0) {
+        server.start();
+        std::this_thread::sleep_for(std::chrono::duration<double>(line.lifetimeSeconds));
+        server.stop();
+        return 0;
+    }
+    server.run();
+    return 0;
+}

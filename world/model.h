@@ -1,0 +1,177 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <queue>
+
+// The game world: players, their lots and cars, friendships, news and the
+// game clock. Not thread-safe: the server holds one mutex over it.
+
+constexpr uint32_t kNobody = 0xFFFFFFFF;
+constexpr int kPlaces = 4;                  // place 1 is the love place
+constexpr int64_t kReportableMinutes = 480; // a parked car can be reported from then on
+constexpr int64_t kMinutesPerDay = 1440;
+
+struct WorldSetup {
+    uint64_t seed = 1;
+    int friends = 20;         // friends of the demo player
+    uint64_t player = 100001; // the demo player's account number
+    std::string password;     // UTF-8; also the password of the accounts without a lot
+    double speed = 1.0;       // game minutes per real minute
+    int registrationsPerDay = 1;
+};
+
+struct NewsItem {
+    int64_t minute = 0;
+    std::string markup; // the paragraph's content, texts already written as references
+};
+
+struct Report {
+    int64_t minute = 0;
+    uint32_t reporter = kNobody;
+};
+
+struct Car {
+    uint64_t id = 0;
+    int model = 0;
+    int colour = 0;
+    uint32_t owner = kNobody;
+    uint32_t lot = kNobody; // whose lot it stands in; kNobody while at home
+    int place = 0;          // 1 to 4 while parked
+    int64_t since = 0;      // game minute it was parked or came home
+    uint32_t lastLot = kNobody;
+    std::vector<uint32_t> reporters;
+    uint64_t turn = 0; // schedule entries of older turns are stale
+};
+
+struct Player {
+    uint64_t uin = 0;
+    std::string nick;           // UTF-8
+    std::string passwordDigest; // md5Thrice of the password; empty: cannot sign in
+    int64_t cash = 0;
+    int64_t experience = 0;
+    int64_t registeredAt = 0;
+    bool dirty = false;
+    bool hasLot = true;
+    bool simulated = true; // friends act by themselves; signed-in players do not
+    int loveColour = 1;
+    std::array<uint32_t, kPlaces> places{kNobody, kNobody, kNobody, kNobody};
+    std::vector<uint32_t> cars;
+    std::vector<uint32_t> friends; // sorted
+    std::vector<NewsItem> carNews;
+    std::vector<NewsItem> lotNews;
+    std::vector<Report> reportsReceived;
+    // Counters and open verification requests of the park and ticket commands.
+    uint64_t parkRequests = 0;
+    uint64_t ticketRequests = 0;
+    bool parkChallenged = false;
+    bool ticketChallenged = false;
+};
+
+// The result of a game command. code "0" is success.
+struct Outcome {
+    std::string code = "0";
+    int64_t money = 0;
+    int64_t experience = 0;
+    std::string message; // UTF-8 explanation of a refusal
+    uint64_t carId = 0;
+};
+
+struct ReporterCount {
+    uint32_t reporter = kNobody;
+    int times = 0;
+};
+
+class World {
+public:
+    explicit World(const WorldSetup& setup);
+
+    // The game clock in minutes. It runs at the set speed with real time and
+    // jumps forward on advance(); settle() lets the friends act up to now.
+    int64_t now() const;
+    void advance(int64_t minutes);
+    void settle();
+    std::string timeText(int64_t minute) const; // "12-05 14:30"
+    std::string dateText(int64_t minute) const; // "2026-12-05"
+
+    size_t playerCount() const { return players_.size(); }
+    uint32_t findPlayer(uint64_t uin) const;
+    uint32_t findCar(uint64_t id) const;
+    const Player& player(uint32_t index) const { return players_[index]; }
+    Player& player(uint32_t index) { return players_[index]; }
+    const Car& car(uint32_t index) const { return cars_[index]; }
+    uint32_t demoPlayer() const { return 0; }
+    const std::vector<uint32_t>& playersWithoutLot() const { return newcomers_; }
+
+    bool areFriends(uint32_t a, uint32_t b) const;
+    int level(uint32_t player) const;
+    int64_t carsValue(uint32_t player) const;
+    int64_t minutesStanding(const Car& car) const;
+    bool lotIsFull(uint32_t player) const;
+
+    // The commands of a signed-in player.
+    Outcome park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place);
+    // The ticket's words (UTF-8) go to the car owner's news with the ticket.
+    Outcome ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place, int64_t type,
+                   const std::string& words = {});
+    Outcome report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t ownerUin,
+                   int64_t place);
+    Outcome buy(uint32_t player, int64_t model, int64_t colour);
+    Outcome exchange(uint32_t player, int64_t model, int64_t colour, uint64_t carId);
+    Outcome registerLot(uint32_t player);
+    Outcome sendMessage(uint32_t player, uint64_t toUin, const std::string& words);
+
+    // Who reported the player's cars in the last seven game days, first
+    // reporter first.
+    std::vector<ReporterCount> recentReporters(uint32_t player);
+
+private:
+    struct Event {
+        int64_t at;
+        uint32_t car;
+        uint64_t turn;
+        bool operator>(const Event& other) const {
+            return at != other.at ? at > other.at : car > other.car;
+        }
+    };
+
+    uint64_t random(uint64_t bound) { return bound ? rng_() % bound : 0; }
+    uint32_t addPlayer(uint64_t uin, std::string nick);
+    uint32_t addCar(uint32_t owner, int model, int colour);
+    void befriend(uint32_t a, uint32_t b);
+    int pickModel(int level);
+    void parkAt(uint32_t carIndex, uint32_t lot, int place, int64_t since);
+    void sendHome(uint32_t carIndex);
+    bool tryParkSomewhere(uint32_t carIndex);
+    void schedule(uint32_t carIndex, int64_t at);
+    void actOut(uint32_t carIndex);
+    void reportAround(uint32_t reporter);
+    void recordReport(uint32_t owner, uint32_t reporter);
+    // Friends' feeds grow only through what signed-in players do: nobody reads
+    // what friends do among themselves, and a big world must stay small.
+    void addNews(std::vector<NewsItem>& feed, std::string markup);
+    std::string nickLink(uint32_t player) const;
+    std::string modelName(const Car& car) const;
+
+    WorldSetup setup_;
+    std::mt19937_64 rng_;
+    std::vector<Player> players_;
+    std::vector<Car> cars_;
+    std::unordered_map<uint64_t, uint32_t> playerByUin_;
+    std::unordered_map<uint64_t, uint32_t> carById_;
+    std::vector<uint32_t> newcomers_;
+    std::priority_queue<Event, std::vector<Event>, std::greater<Event>> schedule_;
+    int64_t startMinute_ = 0;
+    int64_t advanced_ = 0;
+    int64_t eventMinute_ = -1; // while a scheduled event runs: its minute
+    std::chrono::steady_clock::time_point startReal_;
+    int64_t registrationDay_ = -1;
+    int registrationsThatDay_ = 0;
+    uint64_t nextCarId_ = 0;
+};

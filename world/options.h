@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "world/model.h"
+#include "world/state.h"
+
+struct CommandLine {
+    WorldSetup setup;
+    ServerOptions server;
+    double lifetimeSeconds = 0; // 0: serve until killed
+    bool help = false;
+    std::string error; // not empty: the arguments were not understood
+};
+
+CommandLine parseCommandLine(int argc, char** argv);
+
+// The text of --help.
+std::string usageText();

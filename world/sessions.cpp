@@ -1,0 +1,86 @@
+#include "world/sessions.h"
+
+#include <cctype>
+#include <openssl/rand.h>
+#include <random>
+
+namespace {
+
+template <typename Map> void trim(Map& map, std::deque<std::string>& order, size_t kept) {
+    while (order.size() > kept) {
+        map.erase(order.front());
+        order.pop_front();
+    }
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+std::string Sessions::newToken() {
+    unsigned char bytes[16] = {};
+    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        std::random_device device;
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(device());
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string token;
+    for (unsigned char b : bytes) {
+        token.push_back(digits[b >> 4]);
+        token.push_back(digits[b & 0xF]);
+    }
+    return token;
+}
+
+void Sessions::rememberCode(const std::string& token, const std::string& code) {
+    if (codes_.insert_or_assign(token, code).second)
+        codeOrder_.push_back(token);
+    trim(codes_, codeOrder_, kKept);
+}
+
+bool Sessions::takeCode(const std::string& token, const std::string& code) {
+    auto it = codes_.find(token);
+    if (it == codes_.end() || it->second.empty())
+        return false;
+    bool match = upper(code) == upper(it->second);
+    it->second.clear();
+    return match;
+}
+
+std::string Sessions::codeOf(const std::string& token) const {
+    auto it = codes_.find(token);
+    return it == codes_.end() ? std::string() : it->second;
+}
+
+void Sessions::signIn(const std::string& token, uint32_t player) {
+    if (players_.insert_or_assign(token, player).second)
+        playerOrder_.push_back(token);
+    trim(players_, playerOrder_, kKept);
+}
+
+uint32_t Sessions::playerOf(const std::string& token) const {
+    auto it = players_.find(token);
+    return it == players_.end() ? 0xFFFFFFFF : it->second;
+}
+
+std::string cookieValue(const std::string& header, const std::string& name) {
+    size_t pos = 0;
+    while (pos < header.size()) {
+        size_t end = header.find(';', pos);
+        if (end == std::string::npos)
+            end = header.size();
+        size_t start = header.find_first_not_of(' ', pos);
+        if (start < end) {
+            size_t eq = header.find('=', start);
+            if (eq < end && header.compare(start, eq - start, name) == 0)
+                return header.substr(eq + 1, end - eq - 1);
+        }
+        pos = end + 1;
+    }
+    return {};
+}
