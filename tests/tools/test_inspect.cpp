@@ -1,0 +1,148 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "image/program_image.h"
+#include "launcher/payload.h"
+#include "tools/assistant_image.h"
+#include "tools/shipped_windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result runProgram(const std::string& command) {
+    Result result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return result;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.out.append(buffer, got);
+    int raw = pclose(pipe);
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return result;
+}
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Inspect : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("voxa-inspect-test-" + std::to_string(getpid()));
+        fs::create_directories(root);
+        std::string module = "module";
+        std::vector<PayloadEntry> entries{
+            {"krnln.fnr", {reinterpret_cast<const uint8_t*>(module.data()), module.size()}}};
+        PayloadHeader header;
+        header.directoryNumber = 0x1a3;
+        payload = writePayload(header, "", packPayloadEntries(entries));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Result inspect(const std::string& name, const Bytes& bytes) {
+        fs::path path = root / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return runProgram(std::string(VOXA_INSPECT) + " " + path.string());
+    }
+
+    fs::path root;
+    Bytes payload;
+};
+
+TEST_F(Inspect, ReadsEveryKindOfFile) {
+    Bytes image = writeProgramImage(assistantImage(shippedWindows()));
+    Bytes carrier = readBytes(VOXA_LAUNCHER);
+    carrier.insert(carrier.end(), payload.begin(), payload.end());
+    Bytes trailer = payloadTrailer(uint32_t(payload.size()));
+    carrier.insert(carrier.end(), trailer.begin(), trailer.end());
+    std::string windows = "windows: " + std::to_string(shippedWindows().size()) + "\n";
+
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool showsPayload;
+        bool showsImage;
+    } cases[] = {
+        {"bare image", image, false, true},
+        {"bare payload", payload, true, false},
+        {"launcher with a payload", carrier, true, true},
+        {"launcher alone", readBytes(VOXA_LAUNCHER), false, true},
+    };
+    for (const Case& c : cases) {
+        Result result = inspect("file", c.file);
+        EXPECT_EQ(result.status, 0) << c.what << "\n" << result.out;
+        bool payloadShown = result.out.find("directory: E_N1A3\n") != std::string::npos &&
+                            result.out.find("  krnln.fnr 6 bytes\n") != std::string::npos;
+        bool imageShown = result.out.find("DLL commands: 17\n") != std::string::npos &&
+                          result.out.find(windows) != std::string::npos;
+        EXPECT_EQ(payloadShown, c.showsPayload) << c.what << "\n" << result.out;
+        EXPECT_EQ(imageShown, c.showsImage) << c.what << "\n" << result.out;
+    }
+}
+
+TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
+    Bytes image = writeProgramImage(assistantImage(shippedWindows()));
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::string message;
+    } cases[] = {
+        {"cut image", Bytes(image.begin(), image.begin() + 100), "damaged"},
+        {"cut payload", Bytes(payload.begin(), payload.begin() + 12), "too short"},
+        {"neither", Bytes(2000, 'x'), "holds no program image and no payload"},
+    };
+    for (const Case& c : cases) {
+        Result result = inspect("file", c.file);
+        EXPECT_EQ(result.status, 1) << c.what;
+        EXPECT_NE(result.out.find(c.message), std::string::npos) << c.what << "\n" << result.out;
+    }
+}
+
+#ifdef VOXA_ASSISTANT_RUN
+// The single file and the program run directly render the same windows.
+TEST_F(Inspect, SingleFileStartsTheSameProgram) {
+    // In the sanitizer build the programs leave fontconfig's cache behind, as
+    // every widget program does; that is not theirs to free.
+    std::ofstream(root / "leaks.supp") << "leak:libfontconfig.so\n";
+    std::string environment = "env QT_QPA_PLATFORM=offscreen TMPDIR=" + root.string() +
+                              " LSAN_OPTIONS=suppressions=" + (root / "leaks.supp").string() + " ";
+    fs::create_directories(root / "direct");
+    fs::create_directories(root / "single");
+    ASSERT_EQ(
+        runProgram(environment + VOXA_ASSISTANT + " --screenshot " + (root / "direct").string())
+            .status,
+        0);
+    Result single = runProgram(environment + VOXA_ASSISTANT_RUN + " --screenshot " +
+                               (root / "single").string());
+    ASSERT_EQ(single.status, 0) << single.out;
+    size_t shots = 0;
+    for (const auto& shot : fs::directory_iterator(root / "direct")) {
+        ++shots;
+        EXPECT_EQ(readBytes(shot.path()), readBytes(root / "single" / shot.path().filename()))
+            << shot.path().filename();
+    }
+    EXPECT_GT(shots, 0u);
+
+    Result listing = runProgram(std::string(VOXA_INSPECT) + " " + VOXA_ASSISTANT_RUN);
+    EXPECT_NE(listing.out.find("  krnln.fnr "), std::string::npos) << listing.out;
+    EXPECT_NE(listing.out.find("windows: 5\n"), std::string::npos) << listing.out;
+}
+#endif
+
+} // namespace

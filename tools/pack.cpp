@@ -1,0 +1,138 @@
+// voxa-pack: writes a payload container and, given the launcher, the single
+// file that carries it.
+//
+//   voxa-pack --module LIB [--file PATH]... [--key HEX] [--directory-number N]
+//             [--directory-name NAME] [--launcher PROGRAM] --output FILE
+//
+// The module goes in under the name "krnln.fnr", each --file under its own
+// base name. With --launcher the output is the launcher followed by the
+// payload and its trailer, ready to run; without it, the bare payload. The
+// directory number defaults to a checksum of the records, so that different
+// builds unpack into different directories.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include <zlib.h>
+
+#include "launcher/payload.h"
+
+namespace {
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool parseNumber(const std::string& text, int base, uint32_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long parsed = std::strtoul(text.c_str(), &end, base);
+    if (text.empty() || *end != '\0' || errno != 0 || parsed > 0xffffffffUL)
+        return false;
+    value = uint32_t(parsed);
+    return true;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: voxa-pack --module LIB [--file PATH]... [--key HEX] "
+                         "[--directory-number N] [--directory-name NAME] "
+                         "[--launcher PROGRAM] --output FILE\n");
+    return 2;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "voxa-pack: %s\n", message.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string module, launcher, output, directoryName;
+    std::vector<std::string> files;
+    uint32_t key = 0x5ac317e2;
+    uint32_t directoryNumber = 0;
+    bool numberGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        std::string value = argv[++i];
+        if (option == "--module")
+            module = value;
+        else if (option == "--file")
+            files.push_back(value);
+        else if (option == "--launcher")
+            launcher = value;
+        else if (option == "--output")
+            output = value;
+        else if (option == "--directory-name")
+            directoryName = value;
+        else if (option == "--key") {
+            if (!parseNumber(value, 16, key))
+                return fail("the key must be up to 8 hexadecimal digits");
+        } else if (option == "--directory-number") {
+            if (!parseNumber(value, 0, directoryNumber))
+                return fail("the directory number must be a 32-bit number");
+            numberGiven = true;
+        } else
+            return usage();
+    }
+    if (module.empty() || output.empty())
+        return usage();
+
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
+    contents.push_back({"krnln.fnr", {}});
+    if (!readWhole(module, contents.back().second))
+        return fail("cannot read " + module);
+    for (const std::string& path : files) {
+        contents.push_back({std::filesystem::path(path).filename().string(), {}});
+        if (!readWhole(path, contents.back().second))
+            return fail("cannot read " + path);
+    }
+    std::vector<PayloadEntry> entries;
+    for (const auto& [name, bytes] : contents)
+        entries.push_back({name, bytes});
+    std::vector<uint8_t> inflated = packPayloadEntries(entries);
+    if (inflated.size() > 0x7fffffff)
+        return fail("the files are too large for one payload");
+    if (!numberGiven)
+        directoryNumber = uint32_t(crc32(0, inflated.data(), uInt(inflated.size())));
+
+    PayloadHeader header;
+    header.directoryNumber = directoryNumber;
+    for (int i = 0; i < 4; ++i)
+        header.key[i] = uint8_t(key >> (24 - 8 * i));
+    std::vector<uint8_t> payload = writePayload(header, directoryName, inflated);
+
+    std::vector<uint8_t> out;
+    if (!launcher.empty()) {
+        if (!readWhole(launcher, out))
+            return fail("cannot read " + launcher);
+        out.insert(out.end(), payload.begin(), payload.end());
+        std::vector<uint8_t> trailer = payloadTrailer(uint32_t(payload.size()));
+        out.insert(out.end(), trailer.begin(), trailer.end());
+    } else {
+        out = std::move(payload);
+    }
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
+    file.close();
+    if (!file)
+        return fail("cannot write " + output);
+    if (!launcher.empty())
+        std::filesystem::permissions(output,
+                                     std::filesystem::perms::owner_exec |
+                                         std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+    return 0;
+}
