@@ -6,6 +6,7 @@
 #include "forms/code_prompt_layout.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
+#include "image/program_windows.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "net/http.h"
@@ -96,7 +97,7 @@ void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound
 }
 
 std::string askVerificationCode(const CodePromptSound& sound) {
-    Window window(codePromptLayout());
+    Window window(programWindowLayout(kCodePromptDialogId, codePromptLayout));
     if (std::optional<CodePromptDialog> dialog = bindCodePromptDialog(window)) {
         bindCodePromptDialog(*dialog, sound);
         runtime().showModal(window);

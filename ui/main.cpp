@@ -7,6 +7,9 @@
 #include <QFont>
 
 #include "game/services.h"
+#include "image/program_image.h"
+#include "image/program_windows.h"
+#include "launcher/embedded_image.h"
 #include "runtime/qt_runtime.h"
 #include "ui/screenshots.h"
 #include "ui/settings.h"
@@ -29,6 +32,17 @@ int main(int argc, char** argv) {
     if (line->help) {
         std::fputs(usageText().c_str(), stdout);
         return 0;
+    }
+
+    // The windows come from the program image: the one handed over by the
+    // single-file edition's launcher, or else the one built into the program.
+    if (!programImageInUse()) {
+        if (std::string damage = useProgramImage(programImageAt(embeddedProgramImage()));
+            !damage.empty()) {
+            std::fprintf(stderr, "voxa-assistant: the built-in program image: %s\n",
+                         damage.c_str());
+            return 1;
+        }
     }
 
     // Every option is ours and already read: the toolkit gets none of them.

@@ -18,6 +18,7 @@
 #include "forms/message_window.h"
 #include "forms/message_window_layout.h"
 #include "game/login.h"
+#include "image/program_windows.h"
 #include "text/encoding.h"
 
 namespace {
@@ -61,7 +62,7 @@ bool shootPlain(const QDir& directory, const char* file, const WindowLayout& lay
 
 // The main window once per page of its tab control.
 bool shootMainWindow(const QDir& directory, std::string& error) {
-    Window window(mainWindowLayout());
+    Window window(programWindowLayout(kMainWindowId, mainWindowLayout));
     std::optional<MainWindow> main = bindForPicture(window, bindMainWindow, "main_window", error);
     if (!main)
         return false;
@@ -87,9 +88,15 @@ bool saveScreenshots(const std::string& directory, std::string& error) {
         return false;
     }
     return shootMainWindow(dir, error) &&
-           shootPlain(dir, "login_window", loginWindowLayout(), bindLoginWindow, error) &&
-           shootPlain(dir, "code_prompt", codePromptLayout(), bindCodePromptDialog, error) &&
-           shootPlain(dir, "friend_details", friendDetailsLayout(), bindFriendDetailsWindow,
-                      error) &&
-           shootPlain(dir, "message_window", messageWindowLayout(), bindMessageWindow, error);
+           shootPlain(dir, "login_window", programWindowLayout(kLoginWindowId, loginWindowLayout),
+                      bindLoginWindow, error) &&
+           shootPlain(dir, "code_prompt",
+                      programWindowLayout(kCodePromptDialogId, codePromptLayout),
+                      bindCodePromptDialog, error) &&
+           shootPlain(dir, "friend_details",
+                      programWindowLayout(kFriendDetailsWindowId, friendDetailsLayout),
+                      bindFriendDetailsWindow, error) &&
+           shootPlain(dir, "message_window",
+                      programWindowLayout(kMessageWindowId, messageWindowLayout), bindMessageWindow,
+                      error);
 }

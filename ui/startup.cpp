@@ -7,6 +7,7 @@
 #include "forms/login_window_layout.h"
 #include "forms/main_window_layout.h"
 #include "game/services.h"
+#include "image/program_windows.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/pacing.h"
@@ -41,7 +42,7 @@ void updateSignInMenu(MainWindow& main) {
 
 void showLoginWindow(MainWindow& main) {
     {
-        Window window(loginWindowLayout());
+        Window window(programWindowLayout(kLoginWindowId, loginWindowLayout));
         if (std::optional<LoginWindow> login = bindLoginWindow(window))
             runLoginWindow(*login, defaultAccountStorePath(),
                            [&main] { raiseEarningsLabels(main); });
@@ -50,7 +51,7 @@ void showLoginWindow(MainWindow& main) {
 }
 
 std::unique_ptr<MainWindowInstance> createMainWindow(std::string& error) {
-    auto window = std::make_unique<Window>(mainWindowLayout());
+    auto window = std::make_unique<Window>(programWindowLayout(kMainWindowId, mainWindowLayout));
     std::string missing;
     std::optional<MainWindow> form = bindMainWindow(*window, &missing);
     if (!form) {
