@@ -4,22 +4,12 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace {
-
-QImage decode(const std::string& bytes) {
-    QImage image;
-    if (!bytes.empty())
-        image.loadFromData(
-            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return image;
-}
-
-} // namespace
+#include "runtime/picture.h"
 
 AnimationObject::AnimationObject(const ControlLayout& layout) : Control(layout) {}
 
 bool AnimationObject::setPicture(const std::string& bytes) {
-    if (decode(bytes).isNull()) {
+    if (imageFromBytes(bytes).isNull()) {
         picture_.clear();
         return false;
     }
@@ -33,7 +23,7 @@ AnimationBox::AnimationBox(const ControlLayout& layout, QWidget* parent) : Contr
 }
 
 int AnimationBox::place(const AnimationObject& object, int width, int height) {
-    QImage image = decode(object.picture());
+    QImage image = imageFromBytes(object.picture());
     if (image.isNull())
         return 0;
     if (width > 0 && height > 0 && width <= 4096 && height <= 4096)

@@ -19,20 +19,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "runtime/picture.h"
 #include "runtime/qt_text.h"
-
-namespace {
-
-// Decodes picture bytes; a null image when they are none.
-QImage imageFromBytes(const std::string& bytes) {
-    QImage image;
-    if (!bytes.empty())
-        image.loadFromData(
-            QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    return image;
-}
-
-} // namespace
 
 Label::Label(const ControlLayout& layout, QWidget* parent)
     : Control(layout), label_(new QLabel(parent)) {

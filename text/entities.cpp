@@ -13,16 +13,6 @@ bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A two-character reference: one byte, the low eight bits of the digits' value.
 // A reference to 00 adds nothing, as a zero byte would end the text.
 void appendByteReference(std::string_view digits, std::string& out) {
@@ -32,6 +22,16 @@ void appendByteReference(std::string_view digits, std::string& out) {
 }
 
 } // namespace
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 std::string decodeHexEntities(std::string_view text) {
     size_t marker = text.find(kMarker);

@@ -30,3 +30,6 @@ int64_t hexTextToInt(std::string_view text);
 // (low 16 bits first, then the high 16 bits when not zero); "?" for a unit GBK
 // cannot show, the empty text for 0.
 std::string hexCodeToLocalChar(std::string_view text);
+
+// The value of a hexadecimal digit, -1 for any other character.
+int hexDigitValue(char c);

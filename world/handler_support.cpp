@@ -7,12 +7,14 @@ void sendMarkup(httplib::Response& res, const std::string& page) {
     res.set_content(page, "text/xml; charset=utf-8");
 }
 
-uint32_t requirePlayer(const httplib::Request& req, httplib::Response& res, WorldState& state) {
+PlayerTurn beginPlayerTurn(const httplib::Request& req, httplib::Response& res, WorldState& state) {
+    PlayerTurn turn{std::unique_lock(state.mutex)};
+    state.world.settle();
     std::string token = cookieValue(req.get_header_value("Cookie"), "vsession");
-    uint32_t player = token.empty() ? kNobody : state.sessions.playerOf(token);
-    if (player == kNobody)
+    turn.player = token.empty() ? kNobody : state.sessions.playerOf(token);
+    if (!turn)
         sendMarkup(res, codePage("-1001", "请先登录。"));
-    return player;
+    return turn;
 }
 
 std::optional<int64_t> numberParam(const httplib::Request& req, const char* name) {

@@ -61,11 +61,10 @@ bool passChallenge(WorldState& state, const httplib::Request& req, const Form& f
 void addGameHandlers(httplib::Server& server, WorldState& state) {
     server.Get("/cgi-bin/parker_user_front",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   std::lock_guard lock(state.mutex);
-                   state.world.settle();
-                   uint32_t me = requirePlayer(req, res, state);
-                   if (me == kNobody)
+                   PlayerTurn turn = beginPlayerTurn(req, res, state);
+                   if (!turn)
                        return;
+                   const uint32_t me = turn.player;
                    uint32_t owner = visiblePlayer(state, me, numberParam(req, "uin"), res);
                    if (owner == kNobody)
                        return;
@@ -78,20 +77,16 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
 
     server.Get("/cgi-bin/parker_user_friendpark",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   std::lock_guard lock(state.mutex);
-                   state.world.settle();
-                   uint32_t me = requirePlayer(req, res, state);
-                   if (me != kNobody)
-                       sendMarkup(res, friendListPage(state.world, me));
+                   if (PlayerTurn turn = beginPlayerTurn(req, res, state))
+                       sendMarkup(res, friendListPage(state.world, turn.player));
                });
 
     server.Get("/cgi-bin/parker_user_info",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   std::lock_guard lock(state.mutex);
-                   state.world.settle();
-                   uint32_t me = requirePlayer(req, res, state);
-                   if (me == kNobody)
+                   PlayerTurn turn = beginPlayerTurn(req, res, state);
+                   if (!turn)
                        return;
+                   const uint32_t me = turn.player;
                    uint32_t who = me;
                    if (req.has_param("uin")) {
                        who = visiblePlayer(state, me, numberParam(req, "uin"), res);
@@ -107,21 +102,17 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
 
     server.Post("/cgi-bin/parker_user_register",
                 [&state](const httplib::Request& req, httplib::Response& res) {
-                    std::lock_guard lock(state.mutex);
-                    state.world.settle();
-                    uint32_t me = requirePlayer(req, res, state);
-                    if (me != kNobody)
-                        sendMarkup(res, outcomePage(state.world.registerLot(me)));
+                    if (PlayerTurn turn = beginPlayerTurn(req, res, state))
+                        sendMarkup(res, outcomePage(state.world.registerLot(turn.player)));
                 });
 
     server.Post("/cgi-bin/parker_user_action", [&state](const httplib::Request& req,
                                                         httplib::Response& res) {
         Form form = parseForm(req.body);
-        std::lock_guard lock(state.mutex);
-        state.world.settle();
-        uint32_t me = requirePlayer(req, res, state);
-        if (me == kNobody)
+        PlayerTurn turn = beginPlayerTurn(req, res, state);
+        if (!turn)
             return;
+        const uint32_t me = turn.player;
         auto place = field(form, "parkno");
         auto carId = field(form, "carid");
         auto owner = field(form, "opuin");
@@ -141,11 +132,10 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
     server.Post(
         "/cgi-bin/parker_user_pin", [&state](const httplib::Request& req, httplib::Response& res) {
             Form form = parseForm(req.body);
-            std::lock_guard lock(state.mutex);
-            state.world.settle();
-            uint32_t me = requirePlayer(req, res, state);
-            if (me == kNobody)
+            PlayerTurn turn = beginPlayerTurn(req, res, state);
+            if (!turn)
                 return;
+            const uint32_t me = turn.player;
             auto place = field(form, "parkno");
             auto carId = field(form, "carid");
             auto owner = field(form, "opuin");
@@ -167,11 +157,10 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
     server.Post("/cgi-bin/parker_user_report", [&state](const httplib::Request& req,
                                                         httplib::Response& res) {
         Form form = parseForm(req.body);
-        std::lock_guard lock(state.mutex);
-        state.world.settle();
-        uint32_t me = requirePlayer(req, res, state);
-        if (me == kNobody)
+        PlayerTurn turn = beginPlayerTurn(req, res, state);
+        if (!turn)
             return;
+        const uint32_t me = turn.player;
         auto place = field(form, "parkno");
         auto lot = field(form, "uin");
         auto owner = field(form, "opuin");
@@ -187,11 +176,8 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
 
     server.Get("/cgi-bin/parker_user_report_history",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   std::lock_guard lock(state.mutex);
-                   state.world.settle();
-                   uint32_t me = requirePlayer(req, res, state);
-                   if (me != kNobody)
-                       sendMarkup(res, reportHistoryPage(state.world, me));
+                   if (PlayerTurn turn = beginPlayerTurn(req, res, state))
+                       sendMarkup(res, reportHistoryPage(state.world, turn.player));
                });
 
     if (!state.options.testMode)

@@ -2,9 +2,9 @@
 
 #include <openssl/rand.h>
 
+#include "text/digest.h"
 #include "text/encoding.h"
 #include "world/captcha_png.h"
-#include "text/digest.h"
 #include "world/markup.h"
 
 namespace {

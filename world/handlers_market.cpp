@@ -48,11 +48,10 @@ void addMarketHandlers(httplib::Server& server, WorldState& state) {
     server.Post("/cgi-bin/parker_user_newcar", [&state](const httplib::Request& req,
                                                         httplib::Response& res) {
         auto form = parseForm(req.body);
-        std::lock_guard lock(state.mutex);
-        state.world.settle();
-        uint32_t me = requirePlayer(req, res, state);
-        if (me == kNobody)
+        PlayerTurn turn = beginPlayerTurn(req, res, state);
+        if (!turn)
             return;
+        const uint32_t me = turn.player;
         auto model = parseNumber(form["carno"]);
         auto colour = parseNumber(form["carcolor"]);
         const std::string& cmd = form["cmd"];

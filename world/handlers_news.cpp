@@ -8,11 +8,10 @@
 void addNewsHandlers(httplib::Server& server, WorldState& state) {
     server.Get("/cgi-bin/parker_user_dynamic",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   std::lock_guard lock(state.mutex);
-                   state.world.settle();
-                   uint32_t me = requirePlayer(req, res, state);
-                   if (me == kNobody)
+                   PlayerTurn turn = beginPlayerTurn(req, res, state);
+                   if (!turn)
                        return;
+                   const uint32_t me = turn.player;
                    auto type = numberParam(req, "type");
                    if (!type || (*type != 1 && *type != 2)) {
                        sendMarkup(res, codePage("-1002", "请求有误。"));
@@ -24,11 +23,10 @@ void addNewsHandlers(httplib::Server& server, WorldState& state) {
     server.Post("/cgi-bin/parker_user_sendmsg", [&state](const httplib::Request& req,
                                                          httplib::Response& res) {
         auto form = parseForm(req.body);
-        std::lock_guard lock(state.mutex);
-        state.world.settle();
-        uint32_t me = requirePlayer(req, res, state);
-        if (me == kNobody)
+        PlayerTurn turn = beginPlayerTurn(req, res, state);
+        if (!turn)
             return;
+        const uint32_t me = turn.player;
         auto to = parseNumber(form["touin"]);
         if (!to) {
             sendMarkup(res, outcomePage(Outcome{"-1002", 0, 0, "请求有误。"}));

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "world/catalogue.h"
 #include "text/digest.h"
+#include "world/catalogue.h"
 #include "world/markup.h"
 
 namespace {
