@@ -54,6 +54,9 @@ LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& st
     // The login page answers in GBK: its bytes are read as they come.
     const std::string reply = httpRequest(loginServerUrl("/login"), "POST", body);
     result.success = isLoginSuccess(reply);
+    // The player may have closed the window while the reply was on its way.
+    if (!login.window.isOpen())
+        return result;
 
     if (result.success) {
         login.组合框Voxa账号.setText("");

@@ -22,10 +22,6 @@ std::string useProgramImage(std::span<const uint8_t> image) {
     return {};
 }
 
-bool programImageInUse() {
-    return !imageWindows().empty();
-}
-
 WindowLayout programWindowLayout(uint32_t windowId, WindowLayout (*compiled)()) {
     for (const WindowLayout& window : imageWindows())
         if (window.id == windowId)

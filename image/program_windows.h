@@ -15,9 +15,6 @@
 // stay as they were.
 std::string useProgramImage(std::span<const uint8_t> image);
 
-// Whether an image's windows are in use.
-bool programImageInUse();
-
 // The layout of that window as the image in use has it, or `compiled()` when
 // the program runs without an image or its image lacks the window.
 WindowLayout programWindowLayout(uint32_t windowId, WindowLayout (*compiled)());

@@ -25,7 +25,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        if (window_.open_ && window_.mayClose_ && !window_.closing_ && !window_.mayClose_()) {
+        if (window_.closing_) {
+            event->ignore(); // the closing handlers are still running
+            return;
+        }
+        // A copy: the guard may replace itself while it runs.
+        if (std::function<bool()> mayClose = window_.mayClose_;
+            window_.open_ && mayClose && !mayClose()) {
             event->ignore();
             return;
         }

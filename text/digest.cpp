@@ -1,7 +1,6 @@
 #include "text/digest.h"
 
 #include <array>
-#include <cctype>
 #include <openssl/evp.h>
 
 namespace {
@@ -76,6 +75,7 @@ std::string md5Thrice(std::string_view utf8) {
 std::string loginHash(std::string_view passwordDigest, std::string_view code) {
     std::string text(passwordDigest);
     for (char c : code)
-        text.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        text.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A')
+                                            : c); // ASCII only, whatever the locale
     return md5Upper(text);
 }

@@ -13,9 +13,7 @@
 
 #include "image/program_image.h"
 #include "image/program_windows.h"
-
-// voxa-assistant's own main, built into the module under this name.
-int voxaAssistantMain(int argc, char** argv);
+#include "ui/assistant.h"
 
 namespace {
 
@@ -58,7 +56,7 @@ void runtimeEntry(const void* address) {
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    int status = voxaAssistantMain(int(args.size()), argv.data());
+    int status = runAssistant(int(args.size()), argv.data());
     // The program's exit status is the process's, as when it runs directly.
     std::fflush(nullptr);
     std::exit(status);

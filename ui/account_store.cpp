@@ -44,13 +44,31 @@ private:
 
 bool fileExists(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The digests in the store sign in like passwords: use only a plain file of
+// our own, and keep it to its owner.
+bool ownFile(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(path.c_str(), 0600) == 0;
 }
 
 } // namespace
 
 AccountStore::~AccountStore() {
     close();
+}
+
+bool AccountStore::connect() {
+    // Never through a link; wait a little for another running copy's change.
+    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(db_, 2000);
+    return exec("PRAGMA synchronous=FULL") && exec(kSchema);
 }
 
 bool AccountStore::exec(const char* sql) const {
@@ -60,12 +78,13 @@ bool AccountStore::exec(const char* sql) const {
 bool AccountStore::open(const std::string& path) {
     close();
     path_ = path;
+    if (path.empty())
+        return false;
     if (!fileExists(path)) {
         opened_ = true; // empty until the first account arrives
         return true;
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        !exec("PRAGMA synchronous=FULL") || !exec(kSchema)) {
+    if (!ownFile(path) || !connect()) {
         close();
         return false;
     }
@@ -88,8 +107,7 @@ bool AccountStore::createFile() {
         return false;
     if (fd >= 0)
         ::close(fd);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        !exec("PRAGMA synchronous=FULL") || !exec(kSchema)) {
+    if (!ownFile(path_) || !connect()) {
         sqlite3_close(db_);
         db_ = nullptr;
         return false;
@@ -142,9 +160,12 @@ std::string defaultAccountStorePath() {
     else if (const char* home = std::getenv("HOME"); home && *home)
         data = std::filesystem::path(home) / ".local" / "share";
     else
-        data = "/tmp";
+        return {}; // nowhere of the user's own: no store
     data /= "voxa-assistant";
     std::filesystem::create_directories(data, error);
+    struct stat st;
+    if (::lstat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
     ::chmod(data.c_str(), 0700);
     return (data / "use.edb").string();
 }

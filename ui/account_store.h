@@ -27,7 +27,8 @@ public:
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
-    // Opens the store at path; false when the file exists but is no store.
+    // Opens the store at path; false when the file exists but is no store, is
+    // a link or another user's. A file others may read is narrowed to 0600.
     bool open(const std::string& path);
     bool isOpen() const { return opened_; }
     void close();
@@ -41,6 +42,7 @@ public:
 
 private:
     bool createFile();
+    bool connect();
     bool exec(const char* sql) const;
 
     std::string path_;
@@ -49,5 +51,6 @@ private:
 };
 
 // Where "use.edb" lives: beside the program when its folder is writable,
-// otherwise in the user's data folder ($XDG_DATA_HOME/voxa-assistant).
+// otherwise in the user's data folder ($XDG_DATA_HOME/voxa-assistant); empty
+// when there is no folder of the user's own.
 std::string defaultAccountStorePath();

@@ -1,69 +1,18 @@
 #include <cstdio>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include <QApplication>
-#include <QFont>
-
-#include "game/services.h"
 #include "image/program_image.h"
 #include "image/program_windows.h"
 #include "launcher/embedded_image.h"
-#include "runtime/qt_runtime.h"
-#include "ui/screenshots.h"
-#include "ui/settings.h"
-#include "ui/startup.h"
+#include "ui/assistant.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    std::optional<Settings> configured =
-        readSettingsFile(settingsFilePath(), defaultSettings(), error);
-    if (!configured) {
-        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
-        return 2;
+    // The windows come from the program image built into the program (the
+    // single-file edition hands its own to runAssistant instead).
+    if (std::string damage = useProgramImage(programImageAt(embeddedProgramImage()));
+        !damage.empty()) {
+        std::fprintf(stderr, "voxa-assistant: the built-in program image: %s\n", damage.c_str());
+        return 1;
     }
-    std::optional<CommandLine> line = parseCommandLine(args, error, *configured);
-    if (!line) {
-        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
-        return 2;
-    }
-    if (line->help) {
-        std::fputs(usageText().c_str(), stdout);
-        return 0;
-    }
-
-    // The windows come from the program image: the one handed over by the
-    // single-file edition's launcher, or else the one built into the program.
-    if (!programImageInUse()) {
-        if (std::string damage = useProgramImage(programImageAt(embeddedProgramImage()));
-            !damage.empty()) {
-            std::fprintf(stderr, "voxa-assistant: the built-in program image: %s\n",
-                         damage.c_str());
-            return 1;
-        }
-    }
-
-    // Every option is ours and already read: the toolkit gets none of them.
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, argv);
-    // The layouts leave gaps of spaces in their captions for the fields that
-    // sit in them, measured for Chinese characters with letters and spaces
-    // half as wide. A monospaced CJK face keeps those gaps close to where the
-    // layouts put the fields; a proportional one shrinks the spaces to a
-    // quarter and hides words under the fields.
-    QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
-    QApplication::setFont(font);
-    QtRuntime runtime;
-
-    if (!line->screenshotDirectory.empty()) {
-        setServiceAddresses(line->settings);
-        if (!saveScreenshots(line->screenshotDirectory, error)) {
-            std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
-            return 1;
-        }
-        return 0;
-    }
-    return startProgram(line->settings);
+    return runAssistant(argc, argv);
 }

@@ -95,6 +95,35 @@ TEST_F(AccountStoreTest, FileThatIsNoStoreFailsAndChangesNothing) {
     EXPECT_EQ(fileBytes(), before);
 }
 
+TEST_F(AccountStoreTest, OnlyAPlainFileOfOurOwnKeptToItsOwner) {
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(path));
+        store.append("10001", "A");
+    }
+    // A store others could read is narrowed to its owner.
+    ::chmod(path.c_str(), 0644);
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(path));
+        EXPECT_EQ(store.findPass("10001"), "A");
+    }
+    struct stat st;
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // A link in its place is refused, whether it leads to a store or nowhere.
+    const std::string link = (folder / "linked.edb").string();
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    AccountStore store;
+    EXPECT_FALSE(store.open(link));
+    const std::string dangling = (folder / "dangling.edb").string();
+    ASSERT_EQ(::symlink((folder / "nothing").c_str(), dangling.c_str()), 0);
+    EXPECT_FALSE(store.open(dangling) && store.append("10001", "A"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "nothing"));
+    EXPECT_FALSE(AccountStore().open(""));
+}
+
 TEST_F(AccountStoreTest, StoredAccountsSurviveAWriterThatDies) {
     {
         AccountStore store;

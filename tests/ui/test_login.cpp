@@ -1,3 +1,5 @@
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "forms/code_prompt.h"
@@ -155,6 +158,42 @@ TEST_F(Login, RememberedAccountSignsInWithItsStoredDigest) {
     }));
 }
 
+TEST_F(Login, RememberedDigestServesOnlyItsOwnAccountAndIsNeverReplaced) {
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(storePath));
+        store.append("100001", passwordDigest("secret"));
+    }
+    // Account 100002 has the same password: a digest that followed the
+    // placeholder instead of its account would sign it in.
+    EXPECT_FALSE(runLogin([](LoginWindow& login) {
+        login.组合框Voxa账号.choose(0);
+        login.组合框Voxa账号.setText("100002");
+        login.编辑框验证码.setText("ABCD");
+        login.登陆按钮.click();
+    }));
+    // Typing after the placeholder keeps only what was typed.
+    runLogin([](LoginWindow& login) {
+        login.组合框Voxa账号.choose(0);
+        login.编辑框Voxa密码.setText(login.编辑框Voxa密码.text() + "x");
+        EXPECT_EQ(login.编辑框Voxa密码.text(), "x");
+    });
+
+    // A successful login with a stored account leaves its stored digest alone.
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(storePath));
+        store.clear();
+        store.append("100001", passwordDigest("old"));
+    }
+    EXPECT_TRUE(
+        runLogin([](LoginWindow& login) { typeAndPress(login, "100001", "secret", "ABCD"); }));
+    AccountStore store;
+    ASSERT_TRUE(store.open(storePath));
+    EXPECT_EQ(store.findPass("100001"), passwordDigest("old"));
+    EXPECT_EQ(store.list().size(), 1u);
+}
+
 TEST_F(Login, ClearingForgetsEveryAccount) {
     ASSERT_TRUE(
         runLogin([](LoginWindow& login) { typeAndPress(login, "100001", "secret", "ABCD"); }));
@@ -191,13 +230,12 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
         body = request.body;
         response.set_content("no", "text/html");
     });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    useServer(port);
-
     Window window(loginWindowLayout());
     std::optional<LoginWindow> login = bindLoginWindow(window);
     ASSERT_TRUE(login);
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    useServer(port);
     login->组合框Voxa账号.setText(" 10&u=2 ");
     login->编辑框Voxa密码.setText(" secret ");
     login->编辑框验证码.setText("ab1c");
@@ -212,6 +250,48 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("secret"), std::string::npos);
+    releaseGlobals();
+}
+
+// The window stays live while the login request waits; a second press then
+// sends nothing more.
+TEST(LoginRequest, SecondPressDuringARequestIsIgnored) {
+    ensureQtApplication();
+    createProgramState();
+    ScriptedRuntime runtime;
+    Window window(loginWindowLayout());
+    std::optional<LoginWindow> login = bindLoginWindow(window);
+    ASSERT_TRUE(login);
+    const std::string folder = ::testing::TempDir() + "second-press-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+
+    httplib::Server server;
+    std::atomic<int> requests = 0;
+    server.Post("/login", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content(gbk("登陆成功"), "text/html");
+    });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    useServer(port);
+
+    int signedIn = 0;
+    runtime.setModalHook([&](Window&) {
+        QTimer::singleShot(50, [&] { login->登陆按钮.click(); });
+        login->组合框Voxa账号.setText("100001");
+        login->编辑框Voxa密码.setText("secret");
+        login->编辑框验证码.setText("ABCD");
+        login->登陆按钮.click();
+    });
+    runLoginWindow(*login, folder + "/use.edb", [&] { ++signedIn; });
+    server.stop();
+    thread.join();
+    std::filesystem::remove_all(folder);
+
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(signedIn, 1);
+    EXPECT_TRUE(runtime.messageBoxes().empty());
     releaseGlobals();
 }
 

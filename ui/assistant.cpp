@@ -1,0 +1,60 @@
+#include "ui/assistant.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QFont>
+
+#include "game/services.h"
+#include "runtime/qt_runtime.h"
+#include "ui/screenshots.h"
+#include "ui/settings.h"
+#include "ui/startup.h"
+
+int runAssistant(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    // The command line first on its own, so that --help and a bad option are
+    // answered whatever the settings file holds; then over the file's values.
+    std::optional<CommandLine> line = parseCommandLine(args, error);
+    if (!line) {
+        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    std::optional<Settings> configured =
+        readSettingsFile(settingsFilePath(), defaultSettings(), error);
+    if (!configured) {
+        std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
+        return 2;
+    }
+    line = parseCommandLine(args, error, *configured);
+
+    // Every option is ours and already read: the toolkit gets none of them.
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
+    // The layouts leave gaps of spaces in their captions for the fields that
+    // sit in them, measured for Chinese characters with letters and spaces
+    // half as wide. A monospaced CJK face keeps those gaps close to where the
+    // layouts put the fields; a proportional one shrinks the spaces to a
+    // quarter and hides words under the fields.
+    QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
+    QApplication::setFont(font);
+    QtRuntime runtime;
+
+    if (!line->screenshotDirectory.empty()) {
+        setServiceAddresses(line->settings);
+        if (!saveScreenshots(line->screenshotDirectory, error)) {
+            std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    return startProgram(line->settings);
+}
