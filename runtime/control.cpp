@@ -159,18 +159,14 @@ void Control::raise() {
         widget_->raise();
 }
 
-void Control::onEvent(int event, EventHandler handler) {
+void EventHandlers::set(int event, EventHandler handler) {
     if (handler)
         handlers_[event] = std::move(handler);
     else
         handlers_.erase(event);
 }
 
-bool Control::hasHandler(int event) const {
-    return handlers_.count(event) != 0;
-}
-
-void Control::emitEvent(int event, EventArgs args) {
+void EventHandlers::run(int event, EventArgs args) const {
     auto found = handlers_.find(event);
     if (found == handlers_.end())
         return;
@@ -178,4 +174,16 @@ void Control::emitEvent(int event, EventArgs args) {
     // A copy: the handler may replace itself while it runs.
     EventHandler handler = found->second;
     handler(args);
+}
+
+void Control::onEvent(int event, EventHandler handler) {
+    handlers_.set(event, std::move(handler));
+}
+
+bool Control::hasHandler(int event) const {
+    return handlers_.has(event);
+}
+
+void Control::emitEvent(int event, EventArgs args) {
+    handlers_.run(event, args);
 }

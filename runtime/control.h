@@ -19,6 +19,19 @@ struct EventArgs {
 
 using EventHandler = std::function<void(const EventArgs&)>;
 
+// The handlers of a control's or a window's events, one per event number.
+class EventHandlers {
+public:
+    // Replaces the event's handler; an empty one removes it.
+    void set(int event, EventHandler handler);
+    bool has(int event) const { return handlers_.count(event) != 0; }
+    // Runs the event's handler, if any.
+    void run(int event, EventArgs args) const;
+
+private:
+    std::map<int, EventHandler> handlers_;
+};
+
 // Events common to every kind carry negative numbers; each kind's own start at 0.
 enum CommonEvent : int {
     kEventMousePress = -1,
@@ -98,5 +111,5 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    std::map<int, EventHandler> handlers_;
+    EventHandlers handlers_;
 };

@@ -240,19 +240,11 @@ Control* Window::find(std::string_view name) const {
 }
 
 void Window::onEvent(int event, EventHandler handler) {
-    if (handler)
-        handlers_[event] = std::move(handler);
-    else
-        handlers_.erase(event);
+    handlers_.set(event, std::move(handler));
 }
 
 void Window::emitEvent(int event, EventArgs args) {
-    auto found = handlers_.find(event);
-    if (found == handlers_.end())
-        return;
-    args.event = event;
-    EventHandler handler = found->second;
-    handler(args);
+    handlers_.run(event, args);
 }
 
 void Window::fireCreated() {

@@ -82,7 +82,7 @@ private:
     QMenuBar* menuBar_ = nullptr;
     std::vector<std::unique_ptr<Control>> controls_;
     std::vector<std::unique_ptr<Control>> standIns_;
-    std::map<int, EventHandler> handlers_;
+    EventHandlers handlers_;
     std::function<void()> closeHook_;
     std::function<bool()> mayClose_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
