@@ -80,7 +80,7 @@ private:
 Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new WindowWidget(*this)) {
     widget_->setWindowTitle(toQString(layout.title));
     QFont font = widget_->font();
-    font.setPixelSize(12);
+    font.setPixelSize(11);
     widget_->setFont(font);
     // A damaged layout must not ask for a surface of gigabytes.
     auto bounded = [](int value, int low, int high) {
