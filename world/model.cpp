@@ -499,14 +499,28 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
     return out;
 }
 
-Outcome World::buy(uint32_t player, int64_t model, int64_t colour) {
+const CarModelInfo* World::modelWithinReach(uint32_t player, int64_t model, int64_t colour,
+                                            const std::string& verb, Outcome& refusal) const {
     const CarModelInfo* m = findCarModel(model);
-    if (!m || !modelHasColour(*m, colour))
-        return Outcome{"-32003", 0, 0, "没有这种车型或颜色！"};
+    if (!m || !modelHasColour(*m, colour)) {
+        refusal = Outcome{"-32003", 0, 0, "没有这种车型或颜色！"};
+        return nullptr;
+    }
+    if (level(player) < m->level) {
+        refusal =
+            Outcome{"-32002", 0, 0,
+                    "等级不够，需要达到" + std::to_string(m->level) + "级才能" + verb + "该车！"};
+        return nullptr;
+    }
+    return m;
+}
+
+Outcome World::buy(uint32_t player, int64_t model, int64_t colour) {
+    Outcome refusal;
+    const CarModelInfo* m = modelWithinReach(player, model, colour, "购买", refusal);
+    if (!m)
+        return refusal;
     Player& me = players_[player];
-    if (level(player) < m->level)
-        return Outcome{"-32002", 0, 0,
-                       "等级不够，需要达到" + std::to_string(m->level) + "级才能购买该车！"};
     if (me.cash < m->price)
         return Outcome{"-32001", 0, 0, "现金不足，无法购买该车！"};
     if (me.cars.size() >= kCarsKept)
@@ -522,13 +536,11 @@ Outcome World::exchange(uint32_t player, int64_t model, int64_t colour, uint64_t
     uint32_t carIndex = findCar(carId);
     if (carIndex == kNobody || cars_[carIndex].owner != player)
         return Outcome{"-32004", 0, 0, "这不是您的车！"};
-    const CarModelInfo* m = findCarModel(model);
-    if (!m || !modelHasColour(*m, colour))
-        return Outcome{"-32003", 0, 0, "没有这种车型或颜色！"};
+    Outcome refusal;
+    const CarModelInfo* m = modelWithinReach(player, model, colour, "换购", refusal);
+    if (!m)
+        return refusal;
     Player& me = players_[player];
-    if (level(player) < m->level)
-        return Outcome{"-32002", 0, 0,
-                       "等级不够，需要达到" + std::to_string(m->level) + "级才能换购该车！"};
     // The old car is taken back at its price; only the difference is paid.
     int64_t cost = std::max<int64_t>(0, m->price - findCarModel(cars_[carIndex].model)->price);
     if (me.cash < cost)

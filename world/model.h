@@ -10,6 +10,8 @@
 
 #include <queue>
 
+#include "world/catalogue.h"
+
 // The game world: players, their lots and cars, friendships, news and the
 // game clock. Not thread-safe: the server holds one mutex over it.
 
@@ -132,6 +134,10 @@ public:
     std::vector<ReporterCount> recentReporters(uint32_t player);
 
 private:
+    // The model a player may buy or exchange to: known, in that colour, and
+    // within the player's level. Null, with the refusal in `refusal`, otherwise.
+    const CarModelInfo* modelWithinReach(uint32_t player, int64_t model, int64_t colour,
+                                         const std::string& verb, Outcome& refusal) const;
     struct Event {
         int64_t at;
         uint32_t car;
