@@ -8,6 +8,7 @@
 
 #include "image/program_image.h"
 #include "launcher/payload.h"
+#include "tests/support/temporary_folder.h"
 #include "tools/assistant_image.h"
 #include "tools/shipped_windows.h"
 
@@ -43,8 +44,6 @@ Bytes readBytes(const fs::path& path) {
 class Inspect : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("voxa-inspect-test-" + std::to_string(getpid()));
-        fs::create_directories(root);
         std::string module = "module";
         std::vector<PayloadEntry> entries{
             {"krnln.fnr", {reinterpret_cast<const uint8_t*>(module.data()), module.size()}}};
@@ -52,7 +51,6 @@ protected:
         header.directoryNumber = 0x1a3;
         payload = writePayload(header, "", packPayloadEntries(entries));
     }
-    void TearDown() override { fs::remove_all(root); }
 
     Result inspect(const std::string& name, const Bytes& bytes) {
         fs::path path = root / name;
@@ -61,7 +59,8 @@ protected:
         return runProgram(std::string(VOXA_INSPECT) + " " + path.string());
     }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-inspect-test"};
+    fs::path root = folder.path();
     Bytes payload;
 };
 
