@@ -4,9 +4,11 @@
 #include <array>
 #include <chrono>
 #include <curl/curl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "net/url.h"
@@ -68,6 +70,37 @@ struct CurlProcess {
 CurlProcess* curlProcess() {
     static CurlProcess* process = new CurlProcess;
     return process->share ? process : nullptr;
+}
+
+// The connections that stay open between requests, with the name look-ups,
+// so that the next request to the same server skips the connection's round
+// trip. Every request of a thread runs in its one multi handle, whose cache
+// keeps them; a request started from inside another's wait (through the
+// message pump) joins the same handle.
+struct ConnectionPool {
+    CURLM* multi = nullptr;
+    size_t attached = 0; // requests in the multi handle
+
+    ~ConnectionPool() {
+        if (multi)
+            curl_multi_cleanup(multi);
+    }
+
+    CURLM* handle() {
+        if (!multi) {
+            multi = curl_multi_init();
+            // Enough idle connections for the requests a walk over the
+            // friends keeps under way.
+            if (multi)
+                curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 64L);
+        }
+        return multi;
+    }
+};
+
+ConnectionPool& connectionPool() {
+    thread_local ConnectionPool pool;
+    return pool;
 }
 
 std::mutex timeoutsLock;
@@ -229,25 +262,63 @@ std::optional<std::string> targetUrl(std::string_view url) {
     return target;
 }
 
-// ---- one transfer ----------------------------------------------------------
+// ---- one exchange ---------------------------------------------------------
 
-struct Transfer {
-    std::string body;
-    std::string headers;
-    bool tooLarge = false;
-    size_t received = 0;
+struct EasyFree {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
 };
 
+template <typename T> bool set(CURL* easy, CURLoption option, T value) {
+    return curl_easy_setopt(easy, option, value) == CURLE_OK;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* userdata);
+size_t onHeader(char* data, size_t size, size_t count, void* userdata);
+
+} // namespace
+
+// One request of a group, from its start to its end, with everything libcurl
+// refers to while it runs.
+struct HttpRequestGroup::Exchange {
+    std::unique_ptr<CURL, EasyFree> easy;
+    std::optional<Slist> headers;
+    std::string proxy;
+    std::string postBody; // libcurl reads the body from here while sending
+    std::string target;
+    size_t bodySize = 0;
+    std::string* responseHeaders = nullptr;
+    bool inMulti = false;
+
+    std::string body;
+    std::string replyHeaders;
+    bool tooLarge = false;
+    size_t received = 0;
+
+    enum class State { running, succeeded, failed } state = State::failed;
+    HttpTimeouts timeouts;
+
+    // Progress, for the send and receive limits.
+    long lastRequestSize = 0;
+    curl_off_t lastUploaded = 0;
+    size_t lastReceived = 0;
+    bool started = false;
+    Clock::time_point lastProgress = Clock::now();
+};
+
+namespace {
+
+using Exchange = HttpRequestGroup::Exchange;
+
 size_t onBody(char* data, size_t size, size_t count, void* userdata) {
-    auto* transfer = static_cast<Transfer*>(userdata);
+    auto* exchange = static_cast<Exchange*>(userdata);
     size_t bytes = size * count;
-    transfer->received += bytes;
-    if (transfer->body.size() + bytes > maxHttpReplyBytes) {
-        transfer->tooLarge = true;
+    exchange->received += bytes;
+    if (exchange->body.size() + bytes > maxHttpReplyBytes) {
+        exchange->tooLarge = true;
         return 0;
     }
     try {
-        transfer->body.append(data, bytes);
+        exchange->body.append(data, bytes);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -255,149 +326,118 @@ size_t onBody(char* data, size_t size, size_t count, void* userdata) {
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
-    auto* transfer = static_cast<Transfer*>(userdata);
+    auto* exchange = static_cast<Exchange*>(userdata);
     size_t bytes = size * count;
-    transfer->received += bytes;
+    exchange->received += bytes;
     std::string_view line(data, bytes);
     // Interim and redirect responses come first; only the last one counts.
     if (line.size() >= 5 && line.substr(0, 5) == "HTTP/")
-        transfer->headers.clear();
+        exchange->replyHeaders.clear();
     try {
-        transfer->headers.append(line);
+        exchange->replyHeaders.append(line);
+        // A reply that announces its length gets its room at once rather than
+        // growing step by step (the friend list is several megabytes).
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
+                CURLE_OK &&
+            length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
+            exchange->body.capacity() < static_cast<size_t>(length))
+            exchange->body.reserve(static_cast<size_t>(length));
     } catch (const std::bad_alloc&) {
         return 0;
     }
     return bytes;
 }
 
-struct EasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct MultiFree {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-
-template <typename T> bool set(CURL* easy, CURLoption option, T value) {
-    return curl_easy_setopt(easy, option, value) == CURLE_OK;
-}
-
-// Runs the prepared handle to its end, letting the window handle its messages
-// between steps. Returns whether the transfer completed.
-bool drive(CURLM* multi, CURL* easy, const Transfer& transfer, size_t bodySize,
-           const HttpTimeouts& timeouts) {
-    long lastRequestSize = 0;
-    curl_off_t lastUploaded = 0;
-    size_t lastReceived = 0;
-    bool started = false;
-    Clock::time_point lastProgress = Clock::now();
-
-    for (;;) {
-        pumpMessages(0);
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
-            return false;
-        if (running == 0)
-            break;
-
-        // Connecting is bounded by libcurl's own connect time-out. Once the
-        // request has gone out, the send and receive limits count from the
-        // last byte that moved.
-        long requestSize = 0;
-        curl_off_t uploaded = 0;
-        curl_easy_getinfo(easy, CURLINFO_REQUEST_SIZE, &requestSize);
-        curl_easy_getinfo(easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
-        auto now = Clock::now();
-        if (requestSize != lastRequestSize || uploaded != lastUploaded ||
-            transfer.received != lastReceived) {
-            started = true;
-            lastProgress = now;
-            lastRequestSize = requestSize;
-            lastUploaded = uploaded;
-            lastReceived = transfer.received;
-        } else if (started) {
-            bool sending = uploaded < static_cast<curl_off_t>(bodySize) && transfer.received == 0;
-            int limitMs = sending ? timeouts.sendMs : timeouts.receiveMs;
-            if (now - lastProgress >= std::chrono::milliseconds(limitMs))
-                return false;
-        }
-
-        if (curl_multi_poll(multi, nullptr, 0, pollStepMs, nullptr) != CURLM_OK)
-            return false;
-    }
-
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
-            return message->data.result == CURLE_OK;
-    }
-    return false;
-}
-
-std::string request(std::string_view url, const HttpRequestOptions& options) {
+// Prepares the exchange's handle as the request asks; false when it cannot be
+// sent at all.
+bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions& options,
+             const HttpTimeouts& timeouts) {
     if (options.responseHeaders)
         options.responseHeaders->clear();
+    exchange.responseHeaders = options.responseHeaders;
     const bool post = isPost(options.method);
-    const size_t bodySize = post ? options.body.size() : 0;
-    std::string block = completeHeaderBlock(options.extraHeaders, url, post, bodySize);
+    exchange.bodySize = post ? options.body.size() : 0;
+    std::string block = completeHeaderBlock(options.extraHeaders, url, post, exchange.bodySize);
     if (options.completedHeaders)
         *options.completedHeaders = block;
 
     CurlProcess* process = curlProcess();
     std::optional<std::string> target = targetUrl(url);
     if (!process || !target)
-        return {};
-    std::optional<Slist> headers = wireHeaders(block, post, bodySize);
-    if (!headers)
-        return {};
-    std::string proxy;
+        return false;
+    exchange.target = std::move(*target);
+    exchange.headers = wireHeaders(block, post, exchange.bodySize);
+    if (!exchange.headers)
+        return false;
     if (options.proxy && !options.proxy->empty()) {
         if (hasControlBytes(*options.proxy))
-            return {};
-        proxy = "http://" + *options.proxy;
+            return false;
+        exchange.proxy = "http://" + *options.proxy;
     }
+    exchange.easy.reset(curl_easy_init());
+    if (!exchange.easy)
+        return false;
 
-    // Each request owns its handles, so one started from inside the window's
-    // message handling, while another is still running, is independent of it.
-    std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
-    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
-    if (!multi || !easy)
-        return {};
-
-    HttpTimeouts timeouts = httpTimeouts();
-    Transfer transfer;
-    CURL* h = easy.get();
-    bool ready = set(h, CURLOPT_URL, target->c_str()) && set(h, CURLOPT_PROTOCOLS_STR, "http") &&
-                 set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-                 set(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
-                 set(h, CURLOPT_NOSIGNAL, 1L) && set(h, CURLOPT_SHARE, process->share) &&
-                 set(h, CURLOPT_COOKIEFILE, "") && set(h, CURLOPT_FOLLOWLOCATION, 1L) &&
-                 set(h, CURLOPT_MAXREDIRS, 20L) &&
-                 // Bodies arrive as sent: no Accept-Encoding, no decoding.
-                 set(h, CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
-                 // An empty proxy means a direct connection whatever the
-                 // environment's proxy variables say.
-                 set(h, CURLOPT_PROXY, proxy.c_str()) && set(h, CURLOPT_NOPROXY, "") &&
-                 set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs)) &&
-                 set(h, CURLOPT_HTTPHEADER, headers->get()) &&
-                 set(h, CURLOPT_WRITEFUNCTION, &onBody) && set(h, CURLOPT_WRITEDATA, &transfer) &&
-                 set(h, CURLOPT_HEADERFUNCTION, &onHeader) && set(h, CURLOPT_HEADERDATA, &transfer);
+    CURL* h = exchange.easy.get();
+    bool ready =
+        set(h, CURLOPT_URL, exchange.target.c_str()) && set(h, CURLOPT_PROTOCOLS_STR, "http") &&
+        set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
+        set(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) && set(h, CURLOPT_NOSIGNAL, 1L) &&
+        set(h, CURLOPT_SHARE, process->share) && set(h, CURLOPT_COOKIEFILE, "") &&
+        set(h, CURLOPT_FOLLOWLOCATION, 1L) && set(h, CURLOPT_MAXREDIRS, 20L) &&
+        // Bodies arrive as sent: no Accept-Encoding, no decoding.
+        set(h, CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
+        // An empty proxy means a direct connection whatever the
+        // environment's proxy variables say.
+        set(h, CURLOPT_PROXY, exchange.proxy.c_str()) && set(h, CURLOPT_NOPROXY, "") &&
+        set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs)) &&
+        set(h, CURLOPT_HTTPHEADER, exchange.headers->get()) &&
+        set(h, CURLOPT_WRITEFUNCTION, &onBody) && set(h, CURLOPT_WRITEDATA, &exchange) &&
+        set(h, CURLOPT_HEADERFUNCTION, &onHeader) && set(h, CURLOPT_HEADERDATA, &exchange) &&
+        set(h, CURLOPT_PRIVATE, &exchange);
     if (post) {
+        exchange.postBody = options.body;
         ready = ready && set(h, CURLOPT_POST, 1L) &&
-                set(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bodySize)) &&
-                set(h, CURLOPT_POSTFIELDS, options.body.data());
+                set(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.bodySize)) &&
+                set(h, CURLOPT_POSTFIELDS, exchange.postBody.data());
     } else {
         ready = ready && set(h, CURLOPT_HTTPGET, 1L);
     }
-    if (!ready || curl_multi_add_handle(multi.get(), h) != CURLM_OK)
-        return {};
+    return ready;
+}
 
-    bool completed = drive(multi.get(), h, transfer, bodySize, timeouts);
-    curl_multi_remove_handle(multi.get(), h);
-    if (!completed || transfer.tooLarge)
-        return {};
-    if (options.responseHeaders)
-        *options.responseHeaders = std::move(transfer.headers);
-    return std::move(transfer.body);
+// Connecting is bounded by libcurl's own connect time-out. Once the request
+// has gone out, the send and receive limits count from the last byte that
+// moved. True when the exchange has waited too long.
+bool outOfTime(Exchange& exchange, const HttpTimeouts& timeouts, Clock::time_point now) {
+    long requestSize = 0;
+    curl_off_t uploaded = 0;
+    curl_easy_getinfo(exchange.easy.get(), CURLINFO_REQUEST_SIZE, &requestSize);
+    curl_easy_getinfo(exchange.easy.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    if (requestSize != exchange.lastRequestSize || uploaded != exchange.lastUploaded ||
+        exchange.received != exchange.lastReceived) {
+        exchange.started = true;
+        exchange.lastProgress = now;
+        exchange.lastRequestSize = requestSize;
+        exchange.lastUploaded = uploaded;
+        exchange.lastReceived = exchange.received;
+        return false;
+    }
+    if (!exchange.started)
+        return false;
+    bool sending = uploaded < static_cast<curl_off_t>(exchange.bodySize) && exchange.received == 0;
+    int limitMs = sending ? timeouts.sendMs : timeouts.receiveMs;
+    return now - exchange.lastProgress >= std::chrono::milliseconds(limitMs);
+}
+
+void detach(Exchange& exchange) {
+    if (!exchange.inMulti)
+        return;
+    ConnectionPool& pool = connectionPool();
+    curl_multi_remove_handle(pool.multi, exchange.easy.get());
+    exchange.inMulti = false;
+    --pool.attached;
 }
 
 std::string untilZero(std::string bytes) {
@@ -407,7 +447,130 @@ std::string untilZero(std::string bytes) {
     return bytes;
 }
 
+std::string request(std::string_view url, const HttpRequestOptions& options) {
+    HttpRequestGroup group;
+    return group.finish(group.start(url, options));
+}
+
 } // namespace
+
+// ---- requests side by side ---------------------------------------------------
+
+HttpRequestGroup::HttpRequestGroup() = default;
+
+HttpRequestGroup::~HttpRequestGroup() {
+    for (auto& [number, exchange] : exchanges_)
+        detach(*exchange);
+}
+
+size_t HttpRequestGroup::start(std::string_view url, const HttpRequestOptions& options) {
+    const size_t number = nextNumber_++;
+    auto exchange = std::make_unique<Exchange>();
+    exchange->timeouts = httpTimeouts();
+    ConnectionPool& pool = connectionPool();
+    CURLM* multi = pool.handle();
+    if (multi && prepare(*exchange, url, options, exchange->timeouts) &&
+        curl_multi_add_handle(multi, exchange->easy.get()) == CURLM_OK) {
+        exchange->inMulti = true;
+        ++pool.attached;
+        exchange->state = Exchange::State::running;
+    }
+    exchanges_.emplace(number, std::move(exchange));
+    return number;
+}
+
+std::string HttpRequestGroup::finish(size_t request) {
+    auto found = exchanges_.find(request);
+    if (found == exchanges_.end())
+        return {};
+    const Exchange& wanted = *found->second;
+    while (wanted.state == Exchange::State::running) {
+        pumpMessages(0);
+        advance();
+        if (wanted.state != Exchange::State::running)
+            break;
+        if (curl_multi_poll(connectionPool().multi, nullptr, 0, pollStepMs, nullptr) != CURLM_OK)
+            failRunning();
+    }
+    // Handlers that ran during the wait may have started requests of the
+    // group's own, so the place of this one is looked up again.
+    found = exchanges_.find(request);
+    if (found == exchanges_.end())
+        return {};
+    std::unique_ptr<Exchange> done = std::move(found->second);
+    exchanges_.erase(found);
+    detach(*done);
+    if (done->state != Exchange::State::succeeded || done->tooLarge)
+        return {};
+    if (done->responseHeaders)
+        *done->responseHeaders = std::move(done->replyHeaders);
+    return std::move(done->body);
+}
+
+void HttpRequestGroup::abandon(size_t request) {
+    auto found = exchanges_.find(request);
+    if (found == exchanges_.end())
+        return;
+    detach(*found->second);
+    exchanges_.erase(found);
+}
+
+// Moves every running exchange on; ends those that completed, failed or ran
+// out of time.
+//
+// The replies of requests that other groups started (further down the call
+// stack) may complete here too; each is marked on its own exchange, which its
+// owner finds when it resumes.
+void HttpRequestGroup::advance() {
+    CURLM* multi = connectionPool().multi;
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        failRunning();
+        return;
+    }
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        void* owner = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        auto* exchange = static_cast<Exchange*>(owner);
+        if (!exchange)
+            continue;
+        exchange->state =
+            message->data.result == CURLE_OK ? Exchange::State::succeeded : Exchange::State::failed;
+        detach(*exchange);
+    }
+    const auto now = Clock::now();
+    for (auto& [number, exchange] : exchanges_) {
+        if (exchange->state == Exchange::State::running &&
+            outOfTime(*exchange, exchange->timeouts, now)) {
+            exchange->state = Exchange::State::failed;
+            detach(*exchange);
+        }
+    }
+}
+
+void HttpRequestGroup::failRunning() {
+    for (auto& [number, exchange] : exchanges_) {
+        if (exchange->state == Exchange::State::running) {
+            exchange->state = Exchange::State::failed;
+            detach(*exchange);
+        }
+    }
+}
+
+bool httpCloseIdleConnections() {
+    ConnectionPool& pool = connectionPool();
+    if (pool.attached > 0)
+        return false;
+    if (pool.multi)
+        curl_multi_cleanup(pool.multi);
+    pool.multi = nullptr;
+    return true;
+}
+
+// ---- the one-request forms ---------------------------------------------------
 
 std::string httpRequest(std::string_view url, const HttpRequestOptions& options) {
     return request(url, options);

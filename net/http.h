@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,8 @@
 //
 // All requests of the process share one cookie store with browser rules for
 // domain, path and expiry: the login's cookies reach the game server that way.
-// Cookies live for the run only.
+// Cookies live for the run only. Connections stay open for the next request
+// to the same server.
 //
 // Failures are results: a request that cannot be made, times out or breaks
 // off yields the empty result. The status code is not examined; an error
@@ -45,6 +48,46 @@ std::string httpRequest(std::string_view url, std::string_view method, std::stri
 // As httpRequest, with the body cut at its first zero byte.
 std::string httpRequestText(std::string_view url, const HttpRequestOptions& options = {});
 std::string httpRequestText(std::string_view url, std::string_view method, std::string_view body);
+
+// Requests that run side by side, each sent exactly as httpRequest sends it
+// (the same header block, cookie store and connections), numbered from 0 in
+// the order they start. finish() waits for one of them while the others go on
+// and the window keeps handling its messages. A group belongs to the code that
+// made it: handlers that run during a wait use groups of their own.
+class HttpRequestGroup {
+public:
+    HttpRequestGroup();
+    // Drops whatever is still under way.
+    ~HttpRequestGroup();
+    HttpRequestGroup(const HttpRequestGroup&) = delete;
+    HttpRequestGroup& operator=(const HttpRequestGroup&) = delete;
+
+    // Starts a request and returns its number.
+    size_t start(std::string_view url, const HttpRequestOptions& options = {});
+    // Waits until the request has ended and returns its body, as httpRequest
+    // would; each reply is handed out once (an unknown number gives the
+    // empty result).
+    std::string finish(size_t request);
+    // Drops a request: it stops, and its reply is never read.
+    void abandon(size_t request);
+    // Requests started and neither finished nor abandoned.
+    size_t pending() const { return exchanges_.size(); }
+
+    struct Exchange;
+
+private:
+    void advance();
+    void failRunning();
+
+    std::map<size_t, std::unique_ptr<Exchange>> exchanges_;
+    size_t nextNumber_ = 0;
+};
+
+// Connections stay open after a request for the next one to the same server
+// (each thread keeps its own). This closes the idle ones at once, for example
+// before a server is stopped; false, and nothing closed, while a request of
+// the calling thread is under way.
+bool httpCloseIdleConnections();
 
 // Limits of a request, in milliseconds. Connecting may take connectMs; once
 // connected, a request fails when no byte has gone out for sendMs while the

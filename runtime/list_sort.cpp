@@ -19,19 +19,6 @@ std::string trimmedBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// True when `order` names every row exactly once.
-bool isPermutation(const std::vector<size_t>& order, size_t rows) {
-    if (order.size() != rows)
-        return false;
-    std::vector<bool> seen(rows, false);
-    for (size_t row : order) {
-        if (row >= rows || seen[row])
-            return false;
-        seen[row] = true;
-    }
-    return true;
-}
-
 } // namespace
 
 int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, bool ascending) {
@@ -61,15 +48,8 @@ int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, b
     keys.reserve(rows.size());
     for (const ListRow& row : rows)
         keys.push_back(trimmedBlanks(row.cells[static_cast<size_t>(column)]));
-    const std::vector<size_t> order = sortedRowOrder(keys, type, caseSensitive, ascending);
-    if (!isPermutation(order, rows.size()))
+    if (!list.reorderRows(sortedRowOrder(keys, type, caseSensitive, ascending)))
         return elapsed();
-
-    std::vector<ListRow> sorted;
-    sorted.reserve(rows.size());
-    for (size_t row : order)
-        sorted.push_back(rows[row]);
-    list.setRows(std::move(sorted));
 
     if (marked) {
         for (int row = 0; row < list.rowCount(); ++row) {

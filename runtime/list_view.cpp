@@ -82,6 +82,17 @@ public:
         endResetModel();
     }
 
+    // Moves the rows into the given order (former indices, each once).
+    void reorder(const std::vector<size_t>& order) {
+        beginResetModel();
+        std::vector<ListRow> moved;
+        moved.reserve(order.size());
+        for (size_t from : order)
+            moved.push_back(std::move(rows_[from]));
+        rows_ = std::move(moved);
+        endResetModel();
+    }
+
     void setCell(int row, int column, const std::string& text) {
         rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = text;
         const QModelIndex at = index(row, column);
@@ -292,6 +303,20 @@ const std::vector<ListRow>& ListView::rows() const {
 
 void ListView::setRows(std::vector<ListRow> rows) {
     model_->replace(std::move(rows));
+}
+
+bool ListView::reorderRows(const std::vector<size_t>& order) {
+    const size_t count = static_cast<size_t>(rowCount());
+    if (order.size() != count)
+        return false;
+    std::vector<bool> seen(count, false);
+    for (size_t row : order) {
+        if (row >= count || seen[row])
+            return false;
+        seen[row] = true;
+    }
+    model_->reorder(order);
+    return true;
 }
 
 int ListView::selectedRow() const {

@@ -60,6 +60,10 @@ public:
     // All rows at once, for fast reads and bulk replacement.
     const std::vector<ListRow>& rows() const;
     void setRows(std::vector<ListRow> rows);
+    // Puts the rows in a new order, given as former row indices, each once;
+    // the rows move whole, in one step. False (and nothing changed) when the
+    // order does not name every row exactly once.
+    bool reorderRows(const std::vector<size_t>& order);
 
     // The selected row, -1 for none; selecting -1 clears the selection.
     int selectedRow() const;

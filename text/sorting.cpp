@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "text/encoding.h"
@@ -134,6 +135,47 @@ private:
     size_t size_ = 0;
 };
 
+// The order that replaying the insertions gives, worked out directly, for
+// numbers whose distinct values all lie more than the tolerance apart: then
+// "equal" means identical and the placed rows stay sorted by value. A row goes
+// after the rows of its value, except when its value was at that moment the
+// smallest placed but not the largest: then it goes in front of them. So each
+// value's rows read: those placed in front, latest first, then the others in
+// their former order. Nothing when some values lie too close together (or are
+// no finite numbers) for that to hold.
+std::optional<std::vector<size_t>> orderOfSeparateValues(const std::vector<double>& values) {
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (!std::isfinite(sorted[i]))
+            return std::nullopt;
+        if (i > 0 && sorted[i] != sorted[i - 1] && compareValues(sorted[i], sorted[i - 1]) == 0)
+            return std::nullopt;
+    }
+    // Rank of each row among the rows of its value: the rows placed in front
+    // count down from 0 in arrival order, the others up from the row count.
+    std::vector<int64_t> rank(values.size());
+    double smallest = 0;
+    double largest = 0;
+    for (size_t row = 0; row < values.size(); ++row) {
+        const double value = values[row];
+        const bool inFront = row > 0 && value < largest && value <= smallest;
+        const auto index = static_cast<int64_t>(row);
+        rank[row] = inFront ? -index : static_cast<int64_t>(values.size()) + index;
+        smallest = row == 0 ? value : std::min(smallest, value);
+        largest = row == 0 ? value : std::max(largest, value);
+    }
+    std::vector<size_t> order(values.size());
+    for (size_t row = 0; row < order.size(); ++row)
+        order[row] = row;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (values[a] != values[b])
+            return values[a] < values[b];
+        return rank[a] < rank[b];
+    });
+    return order;
+}
+
 std::vector<size_t> logicalOrder(const std::vector<std::string>& keys) {
     static const std::string falseWord = utf8ToLocal("假");
     std::vector<size_t> order;
@@ -179,16 +221,24 @@ std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int typ
         order = logicalOrder(keys);
     } else {
         RowSequence sequence;
+        std::optional<std::vector<size_t>> direct;
+        std::vector<double> values;
         if (isNumeric(type)) {
-            std::vector<double> values(keys.size());
+            values.resize(keys.size());
             for (size_t row = 0; row < keys.size(); ++row)
                 values[row] = keyValue(keys[row], type);
+            direct = orderOfSeparateValues(values);
+        }
+        if (direct) {
+            order = std::move(*direct);
+        } else if (isNumeric(type)) {
             for (size_t row = 0; row < keys.size(); ++row) {
                 size_t place = insertionPlace(sequence.size(), false, [&](size_t i) {
                     return compareValues(values[row], values[sequence.at(i)]);
                 });
                 sequence.insert(place - 1, row);
             }
+            order = sequence.rows();
         } else {
             std::vector<std::string> folded;
             if (!caseSensitive) {
@@ -203,8 +253,8 @@ std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int typ
                 });
                 sequence.insert(place - 1, row);
             }
+            order = sequence.rows();
         }
-        order = sequence.rows();
     }
     if (!ascending)
         std::reverse(order.begin(), order.end());

@@ -483,4 +483,63 @@ TEST_F(HttpTest, RequestStartedFromThePumpRunsInsideAnother) {
     EXPECT_EQ(inner, "inner:n=1");
 }
 
+// ---- connections and requests side by side ----------------------------------
+
+TEST_F(HttpTest, NextRequestToTheServerReusesTheConnection) {
+    WebServer web;
+    web.server().Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::to_string(req.remote_port), "text/plain");
+    });
+    web.server().Post("/port", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(std::to_string(req.remote_port), "text/plain");
+    });
+    web.start();
+    const std::string first = httpRequest(web.url("/port"));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(httpRequest(web.url("/port"), "POST", "a=1"), first);
+    EXPECT_EQ(httpRequest(web.url("/port")), first);
+    ASSERT_TRUE(httpCloseIdleConnections());
+    EXPECT_NE(httpRequest(web.url("/port")), first);
+}
+
+// Each request answers only once all three have arrived: one after another
+// they would wait for each other in vain.
+TEST_F(HttpTest, RequestsOfAGroupRunSideBySide) {
+    WebServer web;
+    std::atomic<int> arrived{0};
+    web.server().Get("/meet", [&](const httplib::Request& req, httplib::Response& res) {
+        ++arrived;
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (arrived < 3 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        res.set_content((arrived >= 3 ? "met " : "alone ") + req.get_param_value("n"),
+                        "text/plain");
+    });
+    web.start();
+    HttpRequestGroup group;
+    size_t a = group.start(web.url("/meet?n=a"));
+    size_t b = group.start(web.url("/meet?n=b"));
+    size_t c = group.start(web.url("/meet?n=c"));
+    EXPECT_EQ(group.pending(), 3u);
+    EXPECT_EQ(group.finish(c), "met c");
+    EXPECT_EQ(group.finish(a), "met a");
+    EXPECT_EQ(group.finish(b), "met b");
+    EXPECT_EQ(group.pending(), 0u);
+    EXPECT_EQ(group.finish(b), "") << "each reply is handed out once";
+}
+
+TEST_F(HttpTest, AbandonedRequestIsNeverRead) {
+    WebServer web;
+    web.server().Get("/n", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_param_value("v"), "text/plain");
+    });
+    web.start();
+    HttpRequestGroup group;
+    size_t dropped = group.start(web.url("/n?v=1"));
+    size_t kept = group.start(web.url("/n?v=2"));
+    group.abandon(dropped);
+    EXPECT_EQ(group.finish(kept), "2");
+    EXPECT_EQ(group.finish(dropped), "");
+}
+
 } // namespace

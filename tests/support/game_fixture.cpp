@@ -23,6 +23,8 @@ void GameTest::SetUp() {
 void GameTest::TearDown() {
     mainWindow.reset();
     releaseGlobals();
+    // The world stops only once the connections to it are quiet.
+    httpCloseIdleConnections();
 }
 
 bool GameTest::signIn(const std::string& uin) {

@@ -3,7 +3,12 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "net/http.h"
+
 WebServer::~WebServer() {
+    // The server waits for open connections to go quiet before it stops: the
+    // assistant's client closes its idle ones first.
+    httpCloseIdleConnections();
     server_.stop();
     if (thread_.joinable())
         thread_.join();

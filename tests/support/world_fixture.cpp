@@ -1,7 +1,7 @@
 #include "tests/support/world_fixture.h"
 
-#include "text/fields.h"
 #include "text/digest.h"
+#include "text/fields.h"
 
 GameClient::GameClient(int port) : client_("127.0.0.1", port) {
     client_.set_connection_timeout(5, 0);

@@ -103,30 +103,36 @@ TEST(SortedRowOrder, OrdersRowsByKeyType) {
 
 // Inserting row after row at the place compareCellTexts names, as the list
 // view's sort is defined, must give the order sortedRowOrder computes, near-equal
-// numbers and repeated texts included.
+// numbers and repeated texts included. Keys of clearly separate values (the
+// second pool) take a shorter way to the same order.
 TEST(SortedRowOrder, MatchesInsertingEachKeyWhereCompareCellTextsSays) {
     std::mt19937 random(12);
-    const std::vector<std::string> pool = {"1",   "1.00000005", "1.0000001", "1.00000015", "2",
-                                           "-3",  "abc",        "ABC",       "Abd",        "0",
-                                           "2.5", "10",         "2026-12-12"};
-    for (int type : {SortNumber, SortText, SortDateTime}) {
-        for (bool caseSensitive : {true, false}) {
-            for (int round = 0; round < 20; ++round) {
-                // A few long lists, so that the order is kept across many blocks.
-                Keys rows(round < 3 ? 1500 + random() % 600 : 1 + random() % 60);
-                for (std::string& row : rows)
-                    row = pool[random() % pool.size()];
-                Keys placed;
-                Order expected;
-                for (size_t row = 0; row < rows.size(); ++row) {
-                    int place = compareCellTexts(placed, rows[row], type, caseSensitive);
-                    placed.insert(placed.begin() + place - 1, rows[row]);
-                    expected.insert(expected.begin() + place - 1, row);
+    const std::vector<std::string> nearValues = {
+        "1",   "1.00000005", "1.0000001", "1.00000015", "2",  "-3",        "abc",
+        "ABC", "Abd",        "0",         "2.5",        "10", "2026-12-12"};
+    const std::vector<std::string> separateValues = {"1",  "2",     "-3", "0",    "",
+                                                     "10", "x",     "7",  "1e3",  "1000",
+                                                     "-0", "12.25", "99", "2026", "2026-12-12"};
+    for (const std::vector<std::string>* pool : {&nearValues, &separateValues}) {
+        for (int type : {SortNumber, SortText, SortDateTime}) {
+            for (bool caseSensitive : {true, false}) {
+                for (int round = 0; round < 20; ++round) {
+                    // A few long lists, so that the order is kept across many blocks.
+                    Keys rows(round < 3 ? 1500 + random() % 600 : 1 + random() % 60);
+                    for (std::string& row : rows)
+                        row = (*pool)[random() % pool->size()];
+                    Keys placed;
+                    Order expected;
+                    for (size_t row = 0; row < rows.size(); ++row) {
+                        int place = compareCellTexts(placed, rows[row], type, caseSensitive);
+                        placed.insert(placed.begin() + place - 1, rows[row]);
+                        expected.insert(expected.begin() + place - 1, row);
+                    }
+                    ASSERT_EQ(sortedRowOrder(rows, type, caseSensitive, true), expected)
+                        << "type " << type << " round " << round;
+                    Order mirrored(expected.rbegin(), expected.rend());
+                    ASSERT_EQ(sortedRowOrder(rows, type, caseSensitive, false), mirrored);
                 }
-                ASSERT_EQ(sortedRowOrder(rows, type, caseSensitive, true), expected)
-                    << "type " << type << " round " << round;
-                Order mirrored(expected.rbegin(), expected.rend());
-                ASSERT_EQ(sortedRowOrder(rows, type, caseSensitive, false), mirrored);
             }
         }
     }
