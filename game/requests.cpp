@@ -1,7 +1,20 @@
 #include "game/requests.h"
 
+#include <algorithm>
+
 #include "game/services.h"
 #include "net/http.h"
+
+namespace {
+
+// Four requests under way hide most of a network's round trips without
+// crowding the game server.
+int& pagesInFlightSetting() {
+    static int count = 4;
+    return count;
+}
+
+} // namespace
 
 GameReply getGamePage(std::string_view path) {
     return GameReply(httpRequest(gameServerUrl(path)));
@@ -13,4 +26,22 @@ GameReply postGameForm(std::string_view path, const std::string& body) {
 
 SendBody gameFormSender(std::string path) {
     return [path = std::move(path)](const std::string& body) { return postGameForm(path, body); };
+}
+
+int pagesInFlight() {
+    return pagesInFlightSetting();
+}
+
+void setPagesInFlight(int count) {
+    pagesInFlightSetting() = std::max(count, 1);
+}
+
+GamePagesAhead::GamePagesAhead(size_t end, const std::function<std::string(size_t)>& pathAt)
+    : pages_(end, pagesInFlight(), [pathAt](size_t position) {
+          std::string path = pathAt(position);
+          return path.empty() ? path : gameServerUrl(path);
+      }) {}
+
+GameReply GamePagesAhead::take(size_t position, std::string_view path) {
+    return GameReply(pages_.take(position, gameServerUrl(path)));
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "game/challenge.h"
 #include "game/reply.h"
+#include "net/read_ahead.h"
 
 // Requests to the game server: a GET of a page (path with its query) or a
 // form POST, each answered with the converted reply; empty when the request
@@ -14,3 +17,21 @@ GameReply postGameForm(std::string_view path, const std::string& body);
 
 // A sender of form bodies to one path, for sendAnsweringChallenges.
 SendBody gameFormSender(std::string path);
+
+// How many page requests a walk over the friends keeps under way at once
+// (the setting scan-parallel; 1 reads one page at a time). At least 1.
+int pagesInFlight();
+void setPagesInFlight(int count);
+
+// The game pages of a walk over positions 0 .. end-1 (friends in table order,
+// rows of a list), read pagesInFlight() ahead: see net/read_ahead.h.
+// pathAt(position) names the page a position needs, "" for none.
+class GamePagesAhead {
+public:
+    GamePagesAhead(size_t end, const std::function<std::string(size_t)>& pathAt);
+    // The page at path for the position; positions in increasing order.
+    GameReply take(size_t position, std::string_view path);
+
+private:
+    HttpReadAhead pages_;
+};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "forms/open_window.h"
+#include "game/friends.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "image/runtime_services.h"
@@ -141,6 +142,9 @@ void updateSignInMenu(MainWindow& main) {
 }
 
 void showLoginWindow(MainWindow& main) {
-    runLoginWindow(defaultAccountStorePath(), [&main] { raiseEarningsLabels(main); });
+    runLoginWindow(defaultAccountStorePath(), [&main] {
+        raiseEarningsLabels(main);
+        fetchFriendList(main);
+    });
     updateSignInMenu(main);
 }

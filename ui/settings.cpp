@@ -32,10 +32,36 @@ std::optional<std::string> baseUrl(std::string_view url) {
     return std::string(url);
 }
 
+// A whole number of pages in flight within the allowed range.
+std::optional<int> scanParallelOf(std::string_view text) {
+    if (text.empty() || text.size() > 2)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < kMinScanParallel || value > kMaxScanParallel)
+        return std::nullopt;
+    return value;
+}
+
+const std::string& scanParallelRange() {
+    static const std::string range =
+        std::to_string(kMinScanParallel) + " to " + std::to_string(kMaxScanParallel);
+    return range;
+}
+
 } // namespace
 
 Settings defaultSettings() {
-    return {kDefaultServer, kDefaultServer, kDefaultServer, kDefaultServer};
+    Settings settings;
+    settings.loginServer = kDefaultServer;
+    settings.gameServer = kDefaultServer;
+    settings.imageServer = kDefaultServer;
+    settings.catalogueServer = kDefaultServer;
+    return settings;
 }
 
 std::string usageText() {
@@ -46,12 +72,16 @@ std::string usageText() {
            "  --game-server URL        the game service\n"
            "  --image-server URL       the image service\n"
            "  --catalogue-server URL   the car catalogue service\n"
+           "  --scan-parallel N        friends' pages read at once while scanning (" +
+           scanParallelRange() +
+           ", default 4)\n"
            "  --screenshot DIR         save a picture of every window in DIR and exit\n"
            "  --help                   show this text\n"
-           "The same addresses may stand in " +
+           "The same settings may stand in " +
            settingsFilePath() +
-           " as lines \"server = URL\" or \"game-server = URL\" and so on;\n"
-           "the command line wins. Without either, every service is expected at " +
+           " as lines \"server = URL\",\n\"game-server = URL\" and so on, and "
+           "\"scan-parallel = N\"; the command line wins.\n"
+           "Without either, every service is expected at " +
            std::string(kDefaultServer) + ".\n";
 }
 
@@ -82,7 +112,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (name == singleNames[k])
                 which = k;
         }
-        bool known = name == "--server" || name == "--screenshot" || which < singleNames.size();
+        bool known = name == "--server" || name == "--screenshot" || name == "--scan-parallel" ||
+                     which < singleNames.size();
         if (!known) {
             error = "unknown option " + std::string(arg) + " (see --help)";
             return std::nullopt;
@@ -101,6 +132,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.screenshotDirectory = std::string(*value);
+            continue;
+        }
+        if (name == "--scan-parallel") {
+            std::optional<int> parallel = scanParallelOf(*value);
+            if (!parallel) {
+                error = "option --scan-parallel: \"" + std::string(*value) +
+                        "\" is not a number from " + scanParallelRange();
+                return std::nullopt;
+            }
+            line.settings.scanParallel = *parallel;
             continue;
         }
         std::optional<std::string> url = baseUrl(*value);
@@ -166,6 +207,18 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
             continue;
         size_t eq = text.find('=');
         std::string_view name = eq == std::string_view::npos ? text : trim(text.substr(0, eq));
+        if (name == "scan-parallel") {
+            std::optional<int> parallel = eq == std::string_view::npos
+                                              ? std::nullopt
+                                              : scanParallelOf(trim(text.substr(eq + 1)));
+            if (!parallel) {
+                error = path + ":" + std::to_string(number) +
+                        ": expected \"scan-parallel = N\", N from " + scanParallelRange();
+                return std::nullopt;
+            }
+            settings.scanParallel = *parallel;
+            continue;
+        }
         std::optional<std::string> url =
             eq == std::string_view::npos ? std::nullopt : baseUrl(trim(text.substr(eq + 1)));
         bool known = name == "server";

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "forms/main_window_layout.h"
+#include "game/requests.h"
 #include "game/services.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
@@ -45,6 +46,7 @@ int startProgram(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
     setServiceAddresses(settings);
+    setPagesInFlight(settings.scanParallel);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
 

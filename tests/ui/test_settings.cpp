@@ -58,6 +58,30 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     }
 }
 
+TEST(CommandLine, ScanParallel) {
+    struct Case {
+        std::vector<std::string> args;
+        int expected; // 0: refused
+    } cases[] = {
+        {{}, 4},
+        {{"--scan-parallel", "1"}, 1},
+        {{"--scan-parallel=32"}, 32},
+        {{"--scan-parallel", "0"}, 0},
+        {{"--scan-parallel", "33"}, 0},
+        {{"--scan-parallel", "4x"}, 0},
+        {{"--scan-parallel="}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<CommandLine> line = parseCommandLine(c.args, error);
+        ASSERT_EQ(line.has_value(), c.expected != 0) << ::testing::PrintToString(c.args);
+        if (line)
+            EXPECT_EQ(line->settings.scanParallel, c.expected);
+        else
+            EXPECT_NE(error.find("1 to 32"), std::string::npos) << error;
+    }
+}
+
 TEST(CommandLine, HelpAndScreenshots) {
     std::string error;
     std::optional<CommandLine> line =
@@ -83,6 +107,7 @@ TEST(SettingsFile, ReadsAddressesUnderTheCommandLine) {
         {"# comment\nserver = http://h:1/\n", true, "http://h:1", "http://h:1"},
         {"login-server=http://l:2\nserver = http://h:1\n", true, "http://h:1", "http://l:2"},
         {"server = ftp://x\n", false, "", ""},
+        {"scan-parallel = 0\n", false, "", ""},
         {"colour = blue\n", false, "", ""},
     };
     for (const Case& c : cases) {
@@ -104,6 +129,18 @@ TEST(SettingsFile, ReadsAddressesUnderTheCommandLine) {
 
     std::string error;
     EXPECT_TRUE(readSettingsFile(path, defaultSettings(), error)) << "a missing file is no error";
+    {
+        std::ofstream out(path);
+        out << "scan-parallel = 8 # over a slow network\n";
+    }
+    std::optional<Settings> fromFile = readSettingsFile(path, defaultSettings(), error);
+    ASSERT_TRUE(fromFile) << error;
+    EXPECT_EQ(fromFile->scanParallel, 8);
+    std::optional<CommandLine> over = parseCommandLine({"--scan-parallel", "2"}, error, *fromFile);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->settings.scanParallel, 2);
+    std::remove(path.c_str());
+
     Settings base = defaultSettings();
     base.gameServer = "http://from-file:1";
     std::optional<CommandLine> line =

@@ -1,0 +1,157 @@
+#include "game/friends_protocol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/encoding.h"
+#include "text/fields.h"
+#include "text/numbers.h"
+
+namespace {
+
+// A car earns for at most this many minutes, and may be reported after the
+// second figure.
+constexpr int64_t kEarningMinutes = 720;
+constexpr int64_t kReportableMinutes = 480;
+
+struct Words {
+    std::string clean = utf8ToLocal("干净");
+    std::string dirty = utf8ToLocal("有垃圾");
+    std::string full = utf8ToLocal("满");
+    std::string taken = utf8ToLocal("占用");
+    std::string empty = utf8ToLocal("(空)");
+    std::string perMinute = utf8ToLocal("/分钟");
+    std::string times = utf8ToLocal("次");
+    std::string colours[7] = {utf8ToLocal("黑色"), utf8ToLocal("白色"), utf8ToLocal("灰色"),
+                              utf8ToLocal("蓝色"), utf8ToLocal("红色"), utf8ToLocal("黄色"),
+                              utf8ToLocal("绿色")};
+};
+
+const Words& words() {
+    static const Words converted;
+    return converted;
+}
+
+// The most a model earns in its 720 minutes, as whole money.
+std::string mostEarned(const CarModel& model) {
+    const double most = textToNumber(model.incomePerMinute) * kEarningMinutes;
+    // The income per minute is a fifth of a whole figure; the tolerance keeps
+    // a product such as 2.4 x 720 from falling just short of 1728.
+    return std::to_string(static_cast<int64_t>(std::floor(most + 1e-6)));
+}
+
+std::string reportCount(const ParkedCar& car) {
+    return std::to_string(car.reporters().size()) + words().times;
+}
+
+} // namespace
+
+std::string lotPagePath(std::string_view account) {
+    return "/cgi-bin/parker_user_front?uin=" + std::string(account);
+}
+
+std::string carPagePath(std::string_view account) {
+    return "/cgi-bin/parker_user_info?uin=" + std::string(account) + "&field=0|3";
+}
+
+std::vector<std::string> friendListCells(const FriendRecord& f) {
+    const int64_t total = textToInteger(f.cash) + textToInteger(f.carprice);
+    return {f.uin,   f.nick,
+            f.cash,  f.carprice,
+            f.score, f.isDirty == "0" ? words().clean : words().dirty,
+            "-",     std::to_string(total),
+            "-"};
+}
+
+std::vector<std::string> settingsFriendCells(const FriendRecord& f) {
+    return {f.uin, f.nick, "-"};
+}
+
+std::string colourName(int64_t colour) {
+    if (colour < 1 || colour > 7)
+        return {};
+    return words().colours[colour - 1];
+}
+
+LotSummary lotSummaryOf(std::string_view lotPage) {
+    const std::vector<LotPlace> places = lotPlacesOf(lotPage);
+    LotSummary summary;
+    const auto occupied = std::count_if(places.begin() + (places.empty() ? 0 : 1), places.end(),
+                                        [](const LotPlace& place) { return place.occupied; });
+    const int64_t free = 3 - static_cast<int64_t>(occupied);
+    summary.freePlaces = free == 0 ? words().full : std::to_string(free);
+    if (!places.empty()) {
+        const LotPlace& love = places.front();
+        summary.lovePlace =
+            love.occupied ? words().taken : colourName(textToInteger(love.color)) + words().empty;
+    }
+    return summary;
+}
+
+bool isReportable(const ParkedCar& car) {
+    return car.parked() && textToInteger(car.moneyget) >= kReportableMinutes;
+}
+
+bool isReportedBy(const ParkedCar& car, std::string_view account) {
+    const std::vector<std::string> reporters = car.reporters();
+    return std::find(reporters.begin(), reporters.end(), account) != reporters.end();
+}
+
+std::vector<ListLine> reportableCarLines(std::string_view carPage, const std::string& account,
+                                         const std::string& nickname, const ProgramState& state) {
+    std::vector<ListLine> lines;
+    for (const ParkedCar& car : carsOf(carPage)) {
+        if (!isReportable(car))
+            continue;
+        const CarModel model = carModelAt(state, car.carno);
+        ListLine line;
+        line.icon = isReportedBy(car, state.loginAccount) ? kIconReportedByPlayer : kIconCanReport;
+        line.cells = {nickname,
+                      account,
+                      model.name,
+                      model.price,
+                      model.incomePerMinute + words().perMinute,
+                      formatHoursMinutes(textToInteger(car.moneyget)),
+                      mostEarned(model),
+                      reportCount(car),
+                      car.parklotno,
+                      car.parkuin,
+                      car.carid};
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::vector<ListLine> friendCarLines(std::string_view carPage, const std::string& account,
+                                     const ProgramState& state) {
+    std::vector<ListLine> lines;
+    for (const ParkedCar& car : carsOf(carPage)) {
+        const CarModel model = carModelAt(state, car.carno);
+        ListLine line;
+        if (car.parked()) {
+            if (isReportedBy(car, state.loginAccount))
+                line.icon = kIconReportedByPlayer;
+            else if (textToInteger(car.moneyget) >= kReportableMinutes)
+                line.icon = kIconCanReport;
+            else
+                line.icon = kIconCannotReport;
+            line.cells = {car.lastpark,
+                          model.name,
+                          model.price,
+                          model.incomePerMinute + words().perMinute,
+                          formatHoursMinutes(textToInteger(car.moneyget)),
+                          mostEarned(model),
+                          reportCount(car),
+                          car.parklotno,
+                          car.carid};
+        } else {
+            line.icon = kIconCannotReport;
+            line.cells = {
+                account,  model.name, model.price, model.incomePerMinute + words().perMinute,
+                "-",      "0",        "-",         car.parklotno,
+                car.carid};
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}

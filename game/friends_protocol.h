@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/records.h"
+#include "image/state.h"
+
+// What the friend views show, cut from the game's pages: the rows of the two
+// friend lists, the summary of a friend's lot, and the rows of a friend's cars
+// for the scan and for the friend-details window. Texts are GBK.
+
+// The game pages read here: the friend list, a player's lot, a player's
+// figures and cars.
+inline constexpr const char* kFriendListPath = "/cgi-bin/parker_user_friendpark";
+std::string lotPagePath(std::string_view account);
+std::string carPagePath(std::string_view account);
+
+// Columns of the main window's friend list.
+enum FriendColumn : int {
+    kFriendUin = 0,
+    kFriendNick = 1,
+    kFriendCash = 2,
+    kFriendCarprice = 3,
+    kFriendScore = 4,
+    kFriendClean = 5,
+    kFriendFreePlaces = 6,
+    kFriendTotalMoney = 7, // cash + carprice, the ranking's figure
+    kFriendLovePlace = 8,
+};
+
+// A row of a list: its icon (-1 for none) and its cells from column 0.
+struct ListLine {
+    int icon = -1;
+    std::vector<std::string> cells;
+};
+
+// The friend list's row: uin, nick, cash, carprice, score, "干净" or
+// "有垃圾", "-", cash + carprice (texts that are no number count as 0), "-".
+std::vector<std::string> friendListCells(const FriendRecord& f);
+// The settings page's friend list row: uin, nick, "-".
+std::vector<std::string> settingsFriendCells(const FriendRecord& f);
+
+// A friend's lot as the friend list shows it.
+struct LotSummary {
+    // The free ordinary places: 3 less the occupied places after the love
+    // place, whatever number the page holds; "满" at 0.
+    std::string freePlaces;
+    // "占用" when a car stands on the love place, else its colour's name and
+    // "(空)" ("(空)" alone for a colour without a name); empty for a page
+    // without places.
+    std::string lovePlace;
+};
+LotSummary lotSummaryOf(std::string_view lotPage);
+
+// The name of a love-place colour, 1 黑色 to 7 绿色; empty for any other.
+std::string colourName(int64_t colour);
+
+// A car may be reported once it has stood 480 minutes in a lot.
+bool isReportable(const ParkedCar& car);
+// The account is one of those that reported the car.
+bool isReportedBy(const ParkedCar& car, std::string_view account);
+
+// Row icons of the car lists.
+enum CarIcon : int { kIconCanReport = 0, kIconReportedByPlayer = 1, kIconCannotReport = 2 };
+
+// The scan's rows for the reportable cars of a friend's car page, in page
+// order: nickname, account, the model's name, price and "income/分钟", the
+// time stood, the most the car can earn (720 minutes), "N次" reports, place,
+// lot, car id. Icon 1 when the player reported the car, else 0.
+std::vector<ListLine> reportableCarLines(std::string_view carPage, const std::string& account,
+                                         const std::string& nickname, const ProgramState& state);
+
+// The friend-details window's rows for every car of a friend's car page, in
+// page order. A parked car: its lot, the model's name, price and
+// "income/分钟", the time stood, the most it can earn, "N次" reports, place,
+// car id; icon 1 when the player reported it, else 0 when it may be reported,
+// else 2. A car at home: the friend's account, the model's figures, "-", "0",
+// "-", place, car id; icon 2.
+std::vector<ListLine> friendCarLines(std::string_view carPage, const std::string& account,
+                                     const ProgramState& state);

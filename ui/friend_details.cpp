@@ -1,0 +1,21 @@
+#include "ui/friend_details.h"
+
+#include "forms/open_window.h"
+#include "game/friends.h"
+#include "image/runtime_services.h"
+
+void connectFriendDetailsHandlers(FriendDetailsWindow& details, MainWindow& main) {
+    details.window.onCreated(
+        [&details, &main](const EventArgs&) { fillFriendDetails(details, main); });
+    details.按钮2.onClicked([&details](const EventArgs&) { details.window.close(); });
+}
+
+void showFriendDetailsWindow(MainWindow& main) {
+    if (main.超级列表框_好友列表.selectedRow() < 0)
+        return;
+    auto owner = OpenWindow<FriendDetailsWindow>::open();
+    if (!owner)
+        return;
+    connectFriendDetailsHandlers(owner->form(), main);
+    runtime().showModal(owner->window());
+}
