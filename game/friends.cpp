@@ -1,6 +1,10 @@
 #include "game/friends.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -10,6 +14,8 @@
 #include "runtime/list_sort.h"
 #include "text/encoding.h"
 #include "text/fields.h"
+#include "text/numbers.h"
+#include "text/pacing.h"
 #include "text/sorting.h"
 
 namespace {
@@ -71,26 +77,65 @@ private:
     Clock::time_point shown_;
 };
 
+// Runs read(begin, end) over the positions 0 to count, for a long list on two
+// threads, each taking one half.
+void readInTwoHalves(size_t count, const std::function<void(size_t, size_t)>& read) {
+    constexpr size_t kWorthASecondThread = 5000;
+    if (count >= kWorthASecondThread) {
+        try {
+            std::thread other(read, count / 2, count);
+            read(0, count / 2);
+            other.join();
+            return;
+        } catch (const std::system_error&) {
+            // No second thread to be had: this one reads it all.
+        }
+    }
+    read(0, count);
+}
+
 } // namespace
 
 void fetchFriendList(MainWindow& main) {
     ProgramState& state = programState();
+    // A list of 100,000 friends takes a while to take apart and show. The
+    // records are read on two threads, each into its own half of the friend
+    // table and the rows (texts in, rows out: nothing of the window); the
+    // rows are put in ranking order as they are placed; the window handles
+    // its messages between the steps.
+    std::vector<ListRow> friendRows;
+    std::vector<ListRow> settingsRows;
+    std::vector<double> totals;
     {
-        std::vector<FriendRecord> friends = friendRecordsOf(getGamePage(kFriendListPath).text());
-        storeFriendTable(state, friends);
+        const GameReply page = getGamePage(kFriendListPath);
+        const std::vector<std::string_view> records = friendRecordTextsOf(page.text());
+        const size_t count = std::min(records.size(), state.friendTable.capacity());
+        state.friendTable.createRecords(static_cast<int64_t>(count));
+        friendRows.resize(count);
+        settingsRows.resize(count);
+        totals.resize(count);
+        auto read = [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                const FriendRecord f = friendRecordOf(records[k]);
+                storeFriend(state, static_cast<int64_t>(k + 1), f);
+                friendRows[k].cells = friendListCells(f);
+                settingsRows[k].cells = settingsFriendCells(f);
+                totals[k] = textToNumber(friendRows[k].cells[kFriendTotalMoney]);
+            }
+        };
+        readInTwoHalves(count, read);
+        state.friendCount = static_cast<int64_t>(count);
     }
-    // The rows come from the table, which holds at most its capacity.
-    const auto count = static_cast<size_t>(state.friendCount);
-    std::vector<ListRow> friendRows(count);
-    std::vector<ListRow> settingsRows(count);
-    for (size_t k = 0; k < count; ++k) {
-        const FriendRecord f = friendAt(state, static_cast<int64_t>(k + 1));
-        friendRows[k].cells = friendListCells(f);
-        settingsRows[k].cells = settingsFriendCells(f);
-    }
-    main.超级列表框_好友列表.setRows(std::move(friendRows));
+    pumpMessages(0);
+    // The order sortListRows gives by total money, richest first.
+    std::vector<ListRow> ranked;
+    ranked.reserve(friendRows.size());
+    for (size_t row : sortedNumberOrder(totals, false))
+        ranked.push_back(std::move(friendRows[row]));
+    friendRows = {};
+    main.超级列表框_好友列表.setRows(std::move(ranked));
+    pumpMessages(0);
     main.超级列表框_设置好友列表.setRows(std::move(settingsRows));
-    sortByColumnDescending(main.超级列表框_好友列表, kFriendTotalMoney);
 }
 
 void reloadFriendList(MainWindow& main) {

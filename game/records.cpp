@@ -78,36 +78,55 @@ std::vector<ParkedCar> ownCarsOf(std::string_view page) {
     return parkedCarsOf(pattern, page);
 }
 
-std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
+std::vector<std::string_view> friendRecordTextsOf(std::string_view page) {
     static const RecordPattern pattern("<user.*?</user>");
+    return pattern.records(page);
+}
+
+FriendRecord friendRecordOf(std::string_view record) {
+    // A friend list may hold 100,000 records: each value is cut as a view and
+    // copied once.
+    auto value = [record](std::string_view marker) {
+        return std::string(textBetweenView(record, marker, "\""));
+    };
+    FriendRecord f;
+    f.uin = value("uin=\"");
+    f.cash = value("cash=\"");
+    f.carprice = value("carprice=\"");
+    f.nick = decodeHexEntities(textBetweenView(record, "nick=\"", "\""));
+    f.score = value("score=\"");
+    f.full = value("full=\"");
+    f.isDirty = value("isDirty=\"");
+    return f;
+}
+
+std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
     std::vector<FriendRecord> friends;
-    for (std::string_view record : pattern.records(page)) {
-        FriendRecord f;
-        f.uin = attributeOf(record, "uin");
-        f.cash = attributeOf(record, "cash");
-        f.carprice = attributeOf(record, "carprice");
-        f.nick = decodeHexEntities(attributeOf(record, "nick"));
-        f.score = attributeOf(record, "score");
-        f.full = attributeOf(record, "full");
-        f.isDirty = attributeOf(record, "isDirty");
-        friends.push_back(std::move(f));
-    }
+    for (std::string_view record : friendRecordTextsOf(page))
+        friends.push_back(friendRecordOf(record));
     return friends;
+}
+
+bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f) {
+    if (k < 1 || static_cast<uint64_t>(k) > state.friendTable.capacity())
+        return false;
+    RecordTable<16>::Record* record = state.friendTable.record(k);
+    if (!record)
+        return false;
+    (*record)[kUin] = f.uin;
+    (*record)[kCash] = f.cash;
+    (*record)[kCarprice] = f.carprice;
+    (*record)[kNick] = f.nick;
+    (*record)[kScore] = f.score;
+    (*record)[kFull] = f.full;
+    (*record)[kIsDirty] = f.isDirty;
+    return true;
 }
 
 void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends) {
     const size_t count = std::min(friends.size(), state.friendTable.capacity());
-    for (size_t k = 0; k < count; ++k) {
-        const FriendRecord& f = friends[k];
-        RecordTable<16>::Record* record = state.friendTable.record(static_cast<int64_t>(k + 1));
-        (*record)[kUin] = f.uin;
-        (*record)[kCash] = f.cash;
-        (*record)[kCarprice] = f.carprice;
-        (*record)[kNick] = f.nick;
-        (*record)[kScore] = f.score;
-        (*record)[kFull] = f.full;
-        (*record)[kIsDirty] = f.isDirty;
-    }
+    for (size_t k = 0; k < count; ++k)
+        storeFriend(state, static_cast<int64_t>(k + 1), friends[k]);
     state.friendCount = static_cast<int64_t>(count);
 }
 

@@ -65,11 +65,18 @@ struct CarModel {
 };
 
 std::vector<FriendRecord> friendRecordsOf(std::string_view page);
+// The same in two steps, for a list too long to hold twice: the records'
+// texts (views into the page), then one friend from its text.
+std::vector<std::string_view> friendRecordTextsOf(std::string_view page);
+FriendRecord friendRecordOf(std::string_view record);
 
 // The friend table of the program-wide state: records 1 to friends.size()
 // are written and friendCount set; friends beyond the table's capacity are
 // left out.
 void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends);
+// Writes friend k (from 1) into the table, leaving friendCount alone; false
+// beyond the table's capacity.
+bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f);
 // Friend k (from 1) of the table; empty fields for an index outside
 // 1..friendCount.
 FriendRecord friendAt(const ProgramState& state, int64_t k);

@@ -1,5 +1,7 @@
 #include "image/record_table.h"
 
+#include <algorithm>
+
 #include "image/faults.h"
 
 template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index) const {
@@ -32,6 +34,17 @@ typename RecordTable<Fields>::Record* RecordTable<Fields>::record(int64_t index)
     if (!records_[slot])
         records_[slot] = std::make_unique<Record>();
     return records_[slot].get();
+}
+
+template <std::size_t Fields> void RecordTable<Fields>::createRecords(int64_t count) {
+    const auto wanted = static_cast<std::size_t>(std::max<int64_t>(count, 0));
+    const std::size_t total = std::min(wanted, capacity_);
+    if (records_.size() < total)
+        records_.resize(total);
+    for (std::size_t slot = 0; slot < total; ++slot) {
+        if (!records_[slot])
+            records_[slot] = std::make_unique<Record>();
+    }
 }
 
 template <std::size_t Fields>

@@ -34,6 +34,11 @@ public:
     Record* record(int64_t index);
     const Record* find(int64_t index) const;
 
+    // Brings records 1 to count (at most the capacity) into being at once.
+    // Writing to them afterwards allocates nothing, so that several threads
+    // may fill different records of the table at the same time.
+    void createRecords(int64_t count);
+
     // Empties every record (the capacity stays).
     void clear() { records_.clear(); }
 

@@ -1,6 +1,8 @@
 #include "text/entities.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "text/encoding.h"
 #include "text/support.h"
@@ -21,6 +23,31 @@ void appendByteReference(std::string_view digits, std::string& out) {
         out.push_back(byte);
 }
 
+// The GBK text of one UTF-16 unit, remembered per unit and thread: the
+// nicknames of a long friend list repeat a few thousand characters, and
+// converting each occurrence afresh costs more than the rest of reading it.
+std::string unitToLocal(char16_t unit) {
+    struct Known {
+        uint8_t size = 0xFF; // 0xFF: not converted yet
+        char bytes[2] = {};
+    };
+    thread_local std::unique_ptr<std::array<Known, 0x10000>> known;
+    if (!known)
+        known = std::make_unique<std::array<Known, 0x10000>>();
+    Known& entry = (*known)[unit];
+    if (entry.size == 0xFF) {
+        const char16_t units[] = {unit, 0};
+        const std::string local = wideToLocal(std::u16string_view(units, 2));
+        // One unit gives at most a two-byte character; anything longer is
+        // not remembered.
+        if (local.size() > 2)
+            return local;
+        entry.size = static_cast<uint8_t>(local.size());
+        local.copy(entry.bytes, local.size());
+    }
+    return std::string(entry.bytes, entry.size);
+}
+
 } // namespace
 
 int hexDigitValue(char c) {
@@ -38,8 +65,10 @@ std::string decodeHexEntities(std::string_view text) {
     if (marker == std::string_view::npos)
         return std::string(text);
 
+    // Nicknames, the common case, fit in a short text without an allocation.
     std::string out;
-    out.reserve(text.size());
+    if (text.size() > 64)
+        out.reserve(text.size());
     out.append(text.substr(0, marker));
     while (marker != std::string_view::npos) {
         size_t start = marker + kMarker.size();
@@ -96,6 +125,8 @@ std::string hexCodeToLocalChar(std::string_view text) {
     // ASCII is the same in GBK; reporter lists and nicknames carry plenty.
     if (value > 0 && value < 0x80)
         return std::string(1, static_cast<char>(value));
+    if (value <= 0xFFFF)
+        return unitToLocal(static_cast<char16_t>(value));
     const char16_t units[] = {static_cast<char16_t>(value & 0xFFFF),
                               static_cast<char16_t>(value >> 16), 0, 0};
     return wideToLocal(std::u16string_view(units, 4));

@@ -144,35 +144,38 @@ private:
 // their former order. Nothing when some values lie too close together (or are
 // no finite numbers) for that to hold.
 std::optional<std::vector<size_t>> orderOfSeparateValues(const std::vector<double>& values) {
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end());
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (!std::isfinite(sorted[i]))
-            return std::nullopt;
-        if (i > 0 && sorted[i] != sorted[i - 1] && compareValues(sorted[i], sorted[i - 1]) == 0)
+    for (double value : values) {
+        if (!std::isfinite(value))
             return std::nullopt;
     }
     // Rank of each row among the rows of its value: the rows placed in front
     // count down from 0 in arrival order, the others up from the row count.
-    std::vector<int64_t> rank(values.size());
+    struct Placed {
+        double value;
+        int64_t rank;
+        size_t row;
+    };
+    std::vector<Placed> placed(values.size());
     double smallest = 0;
     double largest = 0;
     for (size_t row = 0; row < values.size(); ++row) {
         const double value = values[row];
         const bool inFront = row > 0 && value < largest && value <= smallest;
         const auto index = static_cast<int64_t>(row);
-        rank[row] = inFront ? -index : static_cast<int64_t>(values.size()) + index;
+        placed[row] = {value, inFront ? -index : static_cast<int64_t>(values.size()) + index, row};
         smallest = row == 0 ? value : std::min(smallest, value);
         largest = row == 0 ? value : std::max(largest, value);
     }
-    std::vector<size_t> order(values.size());
-    for (size_t row = 0; row < order.size(); ++row)
-        order[row] = row;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (values[a] != values[b])
-            return values[a] < values[b];
-        return rank[a] < rank[b];
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.value != b.value ? a.value < b.value : a.rank < b.rank;
     });
+    std::vector<size_t> order(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (i > 0 && placed[i].value != placed[i - 1].value &&
+            compareValues(placed[i].value, placed[i - 1].value) == 0)
+            return std::nullopt;
+        order[i] = placed[i].row;
+    }
     return order;
 }
 
@@ -189,6 +192,20 @@ std::vector<size_t> logicalOrder(const std::vector<std::string>& keys) {
             order.push_back(row);
     }
     return order;
+}
+
+// The ascending order of rows whose keys are numbers.
+std::vector<size_t> numberOrder(const std::vector<double>& values) {
+    if (std::optional<std::vector<size_t>> direct = orderOfSeparateValues(values))
+        return std::move(*direct);
+    RowSequence sequence;
+    for (size_t row = 0; row < values.size(); ++row) {
+        size_t place = insertionPlace(sequence.size(), false, [&](size_t i) {
+            return compareValues(values[row], values[sequence.at(i)]);
+        });
+        sequence.insert(place - 1, row);
+    }
+    return sequence.rows();
 }
 
 } // namespace
@@ -213,48 +230,40 @@ int compareCellTexts(const std::vector<std::string>& keys, std::string_view key,
     return static_cast<int>(place);
 }
 
+std::vector<size_t> sortedNumberOrder(const std::vector<double>& values, bool ascending) {
+    std::vector<size_t> order = numberOrder(values);
+    if (!ascending)
+        std::reverse(order.begin(), order.end());
+    return order;
+}
+
 std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int type,
                                    bool caseSensitive, bool ascending) {
     type = knownType(type);
     std::vector<size_t> order;
     if (type == SortLogical) {
         order = logicalOrder(keys);
+    } else if (isNumeric(type)) {
+        std::vector<double> values(keys.size());
+        for (size_t row = 0; row < keys.size(); ++row)
+            values[row] = keyValue(keys[row], type);
+        order = numberOrder(values);
     } else {
+        std::vector<std::string> folded;
+        if (!caseSensitive) {
+            folded.reserve(keys.size());
+            for (const std::string& key : keys)
+                folded.push_back(foldCase(key));
+        }
+        const std::vector<std::string>& texts = caseSensitive ? keys : folded;
         RowSequence sequence;
-        std::optional<std::vector<size_t>> direct;
-        std::vector<double> values;
-        if (isNumeric(type)) {
-            values.resize(keys.size());
-            for (size_t row = 0; row < keys.size(); ++row)
-                values[row] = keyValue(keys[row], type);
-            direct = orderOfSeparateValues(values);
+        for (size_t row = 0; row < texts.size(); ++row) {
+            size_t place = insertionPlace(sequence.size(), true, [&](size_t i) {
+                return compareTexts(texts[row], texts[sequence.at(i)]);
+            });
+            sequence.insert(place - 1, row);
         }
-        if (direct) {
-            order = std::move(*direct);
-        } else if (isNumeric(type)) {
-            for (size_t row = 0; row < keys.size(); ++row) {
-                size_t place = insertionPlace(sequence.size(), false, [&](size_t i) {
-                    return compareValues(values[row], values[sequence.at(i)]);
-                });
-                sequence.insert(place - 1, row);
-            }
-            order = sequence.rows();
-        } else {
-            std::vector<std::string> folded;
-            if (!caseSensitive) {
-                folded.reserve(keys.size());
-                for (const std::string& key : keys)
-                    folded.push_back(foldCase(key));
-            }
-            const std::vector<std::string>& texts = caseSensitive ? keys : folded;
-            for (size_t row = 0; row < texts.size(); ++row) {
-                size_t place = insertionPlace(sequence.size(), true, [&](size_t i) {
-                    return compareTexts(texts[row], texts[sequence.at(i)]);
-                });
-                sequence.insert(place - 1, row);
-            }
-            order = sequence.rows();
-        }
+        order = sequence.rows();
     }
     if (!ascending)
         std::reverse(order.begin(), order.end());

@@ -30,3 +30,7 @@ int compareCellTexts(const std::vector<std::string>& keys, std::string_view key,
 // included.
 std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int type,
                                    bool caseSensitive = true, bool ascending = true);
+
+// sortedRowOrder for number keys already read (textToNumber of each key):
+// the same order, without reading the texts again.
+std::vector<size_t> sortedNumberOrder(const std::vector<double>& values, bool ascending = true);

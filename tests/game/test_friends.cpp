@@ -11,6 +11,7 @@
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
 #include "text/numbers.h"
+#include "text/sorting.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ TEST_F(Friends, ListMatchesTheWorld) {
     std::set<std::string> listed;
     for (int row = 0; row < friendList().rowCount(); ++row) {
         listed.insert(friendList().cellText(row, kFriendUin));
-        if (row > 0)
+        if (row > 0) {
             EXPECT_GE(textToInteger(friendList().cellText(row - 1, kFriendTotalMoney)),
                       textToInteger(friendList().cellText(row, kFriendTotalMoney)));
+        }
     }
     for (size_t k = 0; k < users.size(); ++k) {
         const std::string uin = attribute(users[k], "uin");
@@ -59,9 +61,38 @@ TEST_F(Friends, ListMatchesTheWorld) {
     main().按钮_排名.setCaption(utf8ToLocal("按经验排名"));
     toggleFriendRanking(main());
     EXPECT_EQ(main().按钮_排名.caption(), utf8ToLocal("按资产排名"));
-    for (int row = 1; row < friendList().rowCount(); ++row)
+    for (int row = 1; row < friendList().rowCount(); ++row) {
         EXPECT_GE(textToInteger(friendList().cellText(row - 1, kFriendScore)),
                   textToInteger(friendList().cellText(row, kFriendScore)));
+    }
+}
+
+// A list long enough to be read on two threads comes out as the friend
+// table's order sorted by sortedRowOrder, ties included.
+class LongFriendList : public GameTest {
+protected:
+    LongFriendList() : GameTest(6000) {}
+};
+
+TEST_F(LongFriendList, RanksAsTheListSortWould) {
+    fetchFriendList(main());
+    const int64_t count = programState().friendCount;
+    ASSERT_EQ(count, 6001);
+    std::vector<std::string> keys;
+    std::vector<std::string> uins;
+    for (int64_t k = 1; k <= count; ++k) {
+        const FriendRecord f = friendAt(programState(), k);
+        keys.push_back(friendListCells(f)[kFriendTotalMoney]);
+        uins.push_back(f.uin);
+    }
+    const std::vector<size_t> order = sortedRowOrder(keys, SortNumber, true, false);
+    ListView& list = main().超级列表框_好友列表;
+    ASSERT_EQ(list.rowCount(), count);
+    ASSERT_EQ(main().超级列表框_设置好友列表.rowCount(), count);
+    for (int row = 0; row < list.rowCount(); ++row) {
+        ASSERT_EQ(list.cellText(row, kFriendUin), uins[order[static_cast<size_t>(row)]]) << row;
+        ASSERT_EQ(main().超级列表框_设置好友列表.cellText(row, 0), uins[static_cast<size_t>(row)]);
+    }
 }
 
 TEST_F(Friends, DetailsShowEachLot) {

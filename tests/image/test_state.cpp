@@ -41,6 +41,22 @@ TEST_F(StateTest, TablesKeepCapacityAndRefuseOutsideIndexes) {
                                           Fault::IndexAboveCount, Fault::IndexBelowOne}));
 }
 
+// Records made in advance keep what was written to them and stay within the
+// capacity, however many are asked for.
+TEST_F(StateTest, RecordsCreatedInAdvance) {
+    RecordTable<7> table(5);
+    EXPECT_TRUE(table.setField(2, 0, "kept"));
+    table.createRecords(3);
+    EXPECT_NE(table.find(1), nullptr);
+    EXPECT_NE(table.find(3), nullptr);
+    EXPECT_EQ(table.find(4), nullptr);
+    EXPECT_EQ(table.field(2, 0), "kept");
+    table.createRecords(1000);
+    EXPECT_NE(table.find(5), nullptr);
+    table.createRecords(-1);
+    EXPECT_TRUE(faults.empty());
+}
+
 TEST_F(StateTest, ReleaseEmptiesEveryVariable) {
     ProgramState& s = programState();
     s.loginAccount = "10001";

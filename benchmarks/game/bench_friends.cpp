@@ -1,0 +1,352 @@
+// The friend list and the scan at the sizes a player may reach, against a
+// voxa-world of its own, printing its figures:
+//   - the whole friend-list load of 99,999 friends against curl's download of
+//     the same reply, with the longest stall of the event loop meanwhile and
+//     the assistant's peak memory;
+//   - the scan of 2,000 friends behind a delaying proxy, one page at a time
+//     against several under way, with the rows compared.
+//
+// bench_friends [--friends N] [--scan-friends N] [--latency-ms N] [--rounds N]
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <httplib.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "forms/open_window.h"
+#include "game/friends.h"
+#include "game/login_protocol.h"
+#include "game/requests.h"
+#include "game/scan.h"
+#include "game/services.h"
+#include "image/state.h"
+#include "net/http.h"
+#include "runtime/qt_runtime.h"
+#include "text/digest.h"
+#include "text/encoding.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double statusMegabytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(name, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(name) + 1) / 1024.0;
+    }
+    return 0;
+}
+
+// A voxa-world process of the benchmark's own.
+class WorldProcess {
+public:
+    explicit WorldProcess(int friends) {
+        int out[2];
+        if (pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string count = std::to_string(friends);
+        const char* argv[] = {VOXA_WORLD, "--port",  "0",          "--test",    "--password",
+                              "secret",   "--speed", "0",          "--friends", count.c_str(),
+                              "--seed",   "3",       "--lifetime", "3600",      nullptr};
+        if (posix_spawn(&pid_, VOXA_WORLD, &actions, nullptr, const_cast<char**>(argv), environ) !=
+            0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char buffer[256];
+        while (lines && std::fgets(buffer, sizeof buffer, lines)) {
+            std::string line(buffer);
+            if (line.rfind("listening on ", 0) == 0) {
+                url_ = line.substr(13);
+                while (!url_.empty() && (url_.back() == '\n' || url_.back() == '\r'))
+                    url_.pop_back();
+                break;
+            }
+        }
+        // The rest of its output is not read; it is a few lines.
+        if (lines)
+            std::fclose(lines);
+    }
+    ~WorldProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& url() const { return url_; }
+    int port() const { return std::atoi(url_.substr(url_.rfind(':') + 1).c_str()); }
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+};
+
+// Every reply of the world, late by the given time: a network far away.
+class DelayingProxy {
+public:
+    DelayingProxy(int upstreamPort, int latencyMs) {
+        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        server_.set_tcp_nodelay(true);
+        server_.set_keep_alive_max_count(100000);
+        auto forward = [upstreamPort, latencyMs](const httplib::Request& req,
+                                                 httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
+            httplib::Client upstream("127.0.0.1", upstreamPort);
+            upstream.set_url_encode(false);
+            httplib::Headers headers;
+            if (req.has_header("Cookie"))
+                headers.emplace("Cookie", req.get_header_value("Cookie"));
+            httplib::Result result =
+                req.method == "POST" ? upstream.Post(req.target.c_str(), headers, req.body,
+                                                     req.get_header_value("Content-Type").c_str())
+                                     : upstream.Get(req.target.c_str(), headers);
+            if (!result) {
+                res.status = 502;
+                return;
+            }
+            res.status = result->status;
+            for (const auto& [name, value] : result->headers) {
+                if (name == "Set-Cookie")
+                    res.headers.emplace(name, value);
+            }
+            res.set_content(result->body, result->get_header_value("Content-Type").c_str());
+        };
+        server_.Get(".*", forward);
+        server_.Post(".*", forward);
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~DelayingProxy() {
+        httpCloseIdleConnections();
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+bool signIn(const std::string& url) {
+    setServiceAddresses({url, url, url, url});
+    httpCloseIdleConnections();
+    const std::string code = "ABCD"; // every code of a world in test mode
+    httpRequest(loginServerUrl("/getimage"));
+    const std::string hash = loginHashFromDigest(passwordDigest("secret"), code);
+    const std::string body =
+        buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer), "100001", hash, code);
+    if (!isLoginSuccess(httpRequest(loginServerUrl("/login"), "POST", body)))
+        return false;
+    programState().loginAccount = "100001";
+    return true;
+}
+
+// curl's own download of the friend list, signed in through a cookie jar.
+double curlDownloadMs(const std::string& url) {
+    const std::string jar = "/tmp/bench_friends_" + std::to_string(getpid()) + ".jar";
+    const std::string hash = loginHash(md5Thrice("secret"), "ABCD");
+    const std::string quiet = " >/dev/null 2>&1";
+    std::system(("curl -s -c " + jar + " -b " + jar + " -o /dev/null " + url + "/getimage" + quiet)
+                    .c_str());
+    std::system(("curl -s -c " + jar + " -b " + jar +
+                 " -o /dev/null --data 'u1=x&fp=y&h=1&u=100001&p=" + hash +
+                 "&verifycode=ABCD&aid=15000101&from_ui=1' " + url + "/login" + quiet)
+                    .c_str());
+    FILE* out = popen(("curl -s -b " + jar + " -o /dev/null -w '%{time_total} %{size_download}' " +
+                       url + "/cgi-bin/parker_user_friendpark")
+                          .c_str(),
+                      "r");
+    double seconds = 0;
+    double bytes = 0;
+    if (out) {
+        if (std::fscanf(out, "%lf %lf", &seconds, &bytes) != 2)
+            seconds = 0;
+        pclose(out);
+    }
+    std::remove(jar.c_str());
+    if (bytes < 1000)
+        std::fprintf(stderr, "curl did not get the friend list (%.0f bytes)\n", bytes);
+    return seconds * 1000;
+}
+
+// The largest gap between the ticks of a 10 ms timer while `work` runs.
+template <class Work> double longestStallMs(Work work) {
+    Clock::time_point last = Clock::now();
+    double longest = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    });
+    timer.start();
+    last = Clock::now();
+    work();
+    // The gap that ends with the work ends at the next tick.
+    const auto settle = Clock::now();
+    while (msSince(settle) < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return longest;
+}
+
+void friendListFigures(MainWindow& main, int friends, int rounds) {
+    WorldProcess world(friends);
+    if (world.url().empty() || !signIn(world.url())) {
+        std::fprintf(stderr, "no world to sign in to\n");
+        return;
+    }
+    const double signedInMb = statusMegabytes("VmRSS:");
+    std::vector<double> ours, curls, downloads;
+    double stall = 0;
+    double peakAfterFirst = 0;
+    for (int round = 0; round < rounds; ++round) {
+        curls.push_back(curlDownloadMs(world.url()));
+        const auto fetched = Clock::now();
+        if (httpRequest(gameServerUrl("/cgi-bin/parker_user_friendpark")).empty())
+            std::fprintf(stderr, "the assistant's client did not get the friend list\n");
+        downloads.push_back(msSince(fetched));
+        // Each load starts from empty lists, as the one after sign-in does.
+        main.超级列表框_好友列表.clear();
+        main.超级列表框_设置好友列表.clear();
+        QCoreApplication::processEvents();
+        Clock::time_point start;
+        double took = 0;
+        const double longest = longestStallMs([&] {
+            start = Clock::now();
+            fetchFriendList(main);
+            took = msSince(start);
+        });
+        ours.push_back(took);
+        stall = std::max(stall, longest);
+        if (round == 0)
+            peakAfterFirst = statusMegabytes("VmHWM:");
+    }
+    const double curlMs = median(curls);
+    const double oursMs = median(ours);
+    std::printf("friend list of %d friends (%d rows in the list)\n", friends,
+                main.超级列表框_好友列表.rowCount());
+    std::printf("  curl download          %8.1f ms (median of %d)\n", curlMs, rounds);
+    std::printf("  the assistant's download alone %6.1f ms (median of %d)\n", median(downloads),
+                rounds);
+    std::printf("  fetchFriendList        %8.1f ms (median of %d)  = %.2f x the download\n", oursMs,
+                rounds, curlMs > 0 ? oursMs / curlMs : 0);
+    std::printf("  longest event-loop stall %6.1f ms\n", stall);
+    std::printf("  memory: %.0f MB signed in, peak %.0f MB after the first load, peak %.0f MB "
+                "after %d loads\n",
+                signedInMb, peakAfterFirst, statusMegabytes("VmHWM:"), rounds);
+}
+
+void scanFigures(MainWindow& main, int friends, int latencyMs) {
+    WorldProcess world(friends);
+    if (world.url().empty())
+        return;
+    {
+        httplib::Client direct("127.0.0.1", world.port());
+        direct.Post("/world/advance?minutes=600", "", "text/plain");
+    }
+    DelayingProxy proxy(world.port(), latencyMs);
+    if (!signIn(proxy.url())) {
+        std::fprintf(stderr, "cannot sign in through the proxy\n");
+        return;
+    }
+    fetchFriendList(main);
+    std::printf("scan of %lld friends, %d ms per reply\n",
+                static_cast<long long>(programState().friendCount), latencyMs);
+    std::vector<ListRow> oneAtATime;
+    double oneAtATimeMs = 0;
+    for (int inFlight : {1, 4, 8}) {
+        setPagesInFlight(inFlight);
+        main.按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
+        main.编辑框_举报数量.setText("999999");
+        const auto start = Clock::now();
+        pressScanButton(main);
+        const double took = msSince(start);
+        const std::vector<ListRow>& rows = main.超级列表框_搜索车辆.rows();
+        bool same = true;
+        if (inFlight == 1) {
+            oneAtATime = rows;
+            oneAtATimeMs = took;
+        } else {
+            same = rows.size() == oneAtATime.size();
+            for (size_t r = 0; same && r < rows.size(); ++r)
+                same = rows[r].cells == oneAtATime[r].cells && rows[r].icon == oneAtATime[r].icon;
+        }
+        std::printf("  N = %d  %9.1f ms  %5zu rows  %5.2f x faster than N = 1%s\n", inFlight, took,
+                    rows.size(), took > 0 ? oneAtATimeMs / took : 0,
+                    inFlight == 1 ? "" : (same ? ", rows identical" : ", ROWS DIFFER"));
+    }
+    setPagesInFlight(4);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int friends = 99999, scanFriends = 2000, latencyMs = 20, rounds = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const int value = std::atoi(argv[i + 1]);
+        if (name == "--friends")
+            friends = value;
+        else if (name == "--scan-friends")
+            scanFriends = value;
+        else if (name == "--latency-ms")
+            latencyMs = value;
+        else if (name == "--rounds")
+            rounds = std::max(value, 1);
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QtRuntime runtime;
+    createProgramState();
+    auto window = OpenWindow<MainWindow>::open();
+    if (!window)
+        return 1;
+    window->window().show();
+    QCoreApplication::processEvents();
+    if (friends > 0)
+        friendListFigures(window->form(), friends, rounds);
+    if (scanFriends > 0)
+        scanFigures(window->form(), scanFriends, latencyMs);
+    window.reset();
+    releaseGlobals();
+    return 0;
+}
