@@ -17,34 +17,42 @@ template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index
 }
 
 template <std::size_t Fields>
+typename RecordTable<Fields>::Record* RecordTable<Fields>::existing(std::size_t slot) const {
+    const std::size_t block = slot / kBlockRecords;
+    if (block >= blocks_.size() || !blocks_[block])
+        return nullptr;
+    return &blocks_[block][slot % kBlockRecords];
+}
+
+template <std::size_t Fields>
+typename RecordTable<Fields>::Record* RecordTable<Fields>::made(std::size_t slot) {
+    const std::size_t block = slot / kBlockRecords;
+    if (block >= blocks_.size())
+        blocks_.resize(block + 1);
+    if (!blocks_[block])
+        blocks_[block] = std::make_unique<Record[]>(kBlockRecords);
+    return &blocks_[block][slot % kBlockRecords];
+}
+
+template <std::size_t Fields>
 const typename RecordTable<Fields>::Record* RecordTable<Fields>::find(int64_t index) const {
     if (!checkIndex(index))
         return nullptr;
-    auto slot = static_cast<std::size_t>(index - 1);
-    return slot < records_.size() ? records_[slot].get() : nullptr;
+    return existing(static_cast<std::size_t>(index - 1));
 }
 
 template <std::size_t Fields>
 typename RecordTable<Fields>::Record* RecordTable<Fields>::record(int64_t index) {
     if (!checkIndex(index))
         return nullptr;
-    auto slot = static_cast<std::size_t>(index - 1);
-    if (slot >= records_.size())
-        records_.resize(slot + 1);
-    if (!records_[slot])
-        records_[slot] = std::make_unique<Record>();
-    return records_[slot].get();
+    return made(static_cast<std::size_t>(index - 1));
 }
 
 template <std::size_t Fields> void RecordTable<Fields>::createRecords(int64_t count) {
     const auto wanted = static_cast<std::size_t>(std::max<int64_t>(count, 0));
     const std::size_t total = std::min(wanted, capacity_);
-    if (records_.size() < total)
-        records_.resize(total);
-    for (std::size_t slot = 0; slot < total; ++slot) {
-        if (!records_[slot])
-            records_[slot] = std::make_unique<Record>();
-    }
+    for (std::size_t slot = 0; slot < total; slot += kBlockRecords)
+        made(slot);
 }
 
 template <std::size_t Fields>

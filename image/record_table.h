@@ -10,7 +10,8 @@
 
 // A table of records of Fields texts each, indexed from 1 like the program's
 // arrays, with a fixed capacity. Records come into being on their first write,
-// so a table of 99,999 friends costs nothing until friends arrive. An index
+// a block of them at a time, so a table of 99,999 friends costs nothing until
+// friends arrive and little more than their texts once they have. An index
 // outside 1..capacity is refused with a fault report.
 template <std::size_t Fields> class RecordTable {
 public:
@@ -40,11 +41,18 @@ public:
     void createRecords(int64_t count);
 
     // Empties every record (the capacity stays).
-    void clear() { records_.clear(); }
+    void clear() { blocks_.clear(); }
 
 private:
     std::size_t capacity_;
-    std::vector<std::unique_ptr<Record>> records_;
+    static constexpr std::size_t kBlockRecords = 1024;
+
+    // The record of a slot (index - 1): null while its block was never made;
+    // made with its block.
+    Record* existing(std::size_t slot) const;
+    Record* made(std::size_t slot);
+
+    std::vector<std::unique_ptr<Record[]>> blocks_;
 };
 
 extern template class RecordTable<7>;

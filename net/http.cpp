@@ -388,6 +388,9 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
         set(h, CURLOPT_FOLLOWLOCATION, 1L) && set(h, CURLOPT_MAXREDIRS, 20L) &&
         // Bodies arrive as sent: no Accept-Encoding, no decoding.
         set(h, CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
+        // Large reads for the friend list's megabytes; small replies are
+        // unaffected.
+        set(h, CURLOPT_BUFFERSIZE, 256L * 1024) &&
         // An empty proxy means a direct connection whatever the
         // environment's proxy variables say.
         set(h, CURLOPT_PROXY, exchange.proxy.c_str()) && set(h, CURLOPT_NOPROXY, "") &&

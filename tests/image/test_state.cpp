@@ -44,17 +44,19 @@ TEST_F(StateTest, TablesKeepCapacityAndRefuseOutsideIndexes) {
 // Records made in advance keep what was written to them and stay within the
 // capacity, however many are asked for.
 TEST_F(StateTest, RecordsCreatedInAdvance) {
-    RecordTable<7> table(5);
+    RecordTable<7> table(3000);
     EXPECT_TRUE(table.setField(2, 0, "kept"));
-    table.createRecords(3);
-    EXPECT_NE(table.find(1), nullptr);
-    EXPECT_NE(table.find(3), nullptr);
-    EXPECT_EQ(table.find(4), nullptr);
+    EXPECT_EQ(table.find(2000), nullptr) << "nothing written there yet";
+    table.createRecords(2500);
+    EXPECT_NE(table.find(2000), nullptr);
+    EXPECT_EQ(table.field(2000, 1), "");
     EXPECT_EQ(table.field(2, 0), "kept");
-    table.createRecords(1000);
-    EXPECT_NE(table.find(5), nullptr);
+    table.createRecords(1000000);
+    EXPECT_NE(table.find(3000), nullptr);
     table.createRecords(-1);
     EXPECT_TRUE(faults.empty());
+    EXPECT_EQ(table.record(3001), nullptr);
+    EXPECT_EQ(faults, std::vector<Fault>{Fault::IndexAboveCount});
 }
 
 TEST_F(StateTest, ReleaseEmptiesEveryVariable) {
