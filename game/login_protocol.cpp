@@ -3,14 +3,7 @@
 #include "game/form_body.h"
 #include "text/digest.h"
 #include "text/encoding.h"
-
-std::string_view trimSpaces(std::string_view text) {
-    size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos)
-        return {};
-    size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
-}
+#include "text/support.h"
 
 std::string passwordDigest(std::string_view password) {
     return md5Thrice(localToUtf8(password));

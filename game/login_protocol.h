@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/support.h" // trimSpaces, which the login form's fields go through
+
 // What the login server expects: the password digests of its login page, the
 // login form and the test for success. Texts are GBK.
 
@@ -27,6 +29,3 @@ std::string buildLoginBody(std::string_view successAddress, std::string_view acc
 
 // The reply is read byte for byte as GBK and succeeds when it says "登陆成功".
 bool isLoginSuccess(std::string_view reply);
-
-// The text without leading and trailing spaces.
-std::string_view trimSpaces(std::string_view text);

@@ -11,6 +11,7 @@
 
 #include "net/url.h"
 #include "text/pacing.h"
+#include "text/support.h"
 
 namespace {
 
@@ -75,41 +76,16 @@ HttpTimeouts currentTimeouts;
 
 // ---- header block --------------------------------------------------------
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool containsNoCase(std::string_view haystack, std::string_view needle) {
-    for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-        bool same = true;
-        for (size_t j = 0; j < needle.size() && same; ++j)
-            same = lowerAscii(haystack[i + j]) == lowerAscii(needle[j]);
-        if (same)
-            return true;
-    }
-    return false;
-}
-
-bool isPost(std::string_view method) {
-    if (method.size() != 4)
-        return false;
-    for (size_t i = 0; i < 4; ++i) {
-        if (lowerAscii(method[i]) != "post"[i])
-            return false;
-    }
-    return true;
-}
-
 // The caller's lines, then each default header the block does not already
 // name, then for a POST with a body its type and length.
 std::string completeHeaderBlock(std::string_view extraHeaders, std::string_view url, bool post,
                                 size_t bodySize) {
     std::string block(extraHeaders);
-    if (!containsNoCase(block, "Accept: "))
+    if (findIgnoringCase(block, "Accept: ") == std::string_view::npos)
         block += acceptLine;
-    if (!containsNoCase(block, "Referer: "))
+    if (findIgnoringCase(block, "Referer: ") == std::string_view::npos)
         block.append("Referer: ").append(url).append("\r\n");
-    if (!containsNoCase(block, "Accept-Language: "))
+    if (findIgnoringCase(block, "Accept-Language: ") == std::string_view::npos)
         block += "Accept-Language: zh-cn\r\n";
     if (post && bodySize > 0) {
         block += "Content-Type: application/x-www-form-urlencoded\r\n";
@@ -123,10 +99,6 @@ std::string_view headerName(std::string_view line) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
     return name;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && containsNoCase(a, b);
 }
 
 struct SlistFree {
@@ -165,9 +137,10 @@ std::optional<Slist> wireHeaders(std::string_view block, bool post, size_t bodyS
         if (line.empty())
             continue;
         std::string_view name = headerName(line);
-        if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding"))
+        if (equalsIgnoringCase(name, "Content-Length") ||
+            equalsIgnoringCase(name, "Transfer-Encoding"))
             continue;
-        namesContentType = namesContentType || sameName(name, "Content-Type");
+        namesContentType = namesContentType || equalsIgnoringCase(name, "Content-Type");
         if (!append(list, std::string(line)))
             return std::nullopt;
     }
@@ -336,7 +309,7 @@ bool drive(CURLM* multi, CURL* easy, const Transfer& transfer, size_t bodySize,
 std::string request(std::string_view url, const HttpRequestOptions& options) {
     if (options.responseHeaders)
         options.responseHeaders->clear();
-    const bool post = isPost(options.method);
+    const bool post = equalsIgnoringCase(options.method, "POST");
     const size_t bodySize = post ? options.body.size() : 0;
     std::string block = completeHeaderBlock(options.extraHeaders, url, post, bodySize);
     if (options.completedHeaders)

@@ -7,17 +7,9 @@
 
 #include "runtime/list_view.h"
 #include "text/sorting.h"
+#include "text/support.h"
 
 namespace {
-
-std::string trimmedBlanks(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
 
 // True when `order` names every row exactly once.
 bool isPermutation(const std::vector<size_t>& order, size_t rows) {
@@ -60,7 +52,7 @@ int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, b
     std::vector<std::string> keys;
     keys.reserve(rows.size());
     for (const ListRow& row : rows)
-        keys.push_back(trimmedBlanks(row.cells[static_cast<size_t>(column)]));
+        keys.emplace_back(trimSpaces(row.cells[static_cast<size_t>(column)], " \t\r\n"));
     const std::vector<size_t> order = sortedRowOrder(keys, type, caseSensitive, ascending);
     if (!isPermutation(order, rows.size()))
         return elapsed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -8,6 +9,24 @@
 
 // Small operations on texts, byte strings and numbers whose rules differ from
 // what C++ offers out of the box.
+
+// An ASCII capital in lower case; every other byte, GBK's included, stays as
+// it is, whatever the locale.
+char lowerAscii(char c);
+
+// Equal but for the case of ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// Where needle first occurs in haystack, the case of ASCII letters aside;
+// std::string_view::npos when it does not. An empty needle is found at 0.
+size_t findIgnoringCase(std::string_view haystack, std::string_view needle);
+
+// A GBK text with its ASCII letters lower-cased. The trail byte of a
+// double-byte character may look like a letter and stays as it is.
+std::string lowerAsciiLetters(std::string_view text);
+
+// The text without the leading and trailing bytes listed in `blanks`.
+std::string_view trimSpaces(std::string_view text, std::string_view blanks = " ");
 
 // Compares two texts byte by byte as unsigned values: 0 when equal, otherwise
 // -1 or +1 by the first differing byte (a text that is a prefix of the other

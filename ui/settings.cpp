@@ -5,19 +5,17 @@
 #include <fstream>
 #include <string_view>
 
-namespace {
+#include "text/support.h"
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+namespace {
 
 // A base URL: http or https, a host, nothing that is not printable ASCII; the
 // trailing slashes go so that paths can be appended as they are.
 std::optional<std::string> baseUrl(std::string_view url) {
     std::string_view rest;
-    if (startsWith(url, "http://"))
+    if (url.starts_with("http://"))
         rest = url.substr(7);
-    else if (startsWith(url, "https://"))
+    else if (url.starts_with("https://"))
         rest = url.substr(8);
     else
         return std::nullopt;
@@ -72,7 +70,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
         std::string_view name = arg;
         std::optional<std::string_view> value;
-        if (size_t eq = arg.find('='); startsWith(arg, "--") && eq != std::string_view::npos) {
+        if (size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
             name = arg.substr(0, eq);
             value = arg.substr(eq + 1);
         }
@@ -155,12 +153,7 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
         std::string_view text = line;
         if (size_t hash = text.find('#'); hash != std::string_view::npos)
             text = text.substr(0, hash);
-        auto trim = [](std::string_view t) {
-            size_t begin = t.find_first_not_of(" \t\r");
-            if (begin == std::string_view::npos)
-                return std::string_view();
-            return t.substr(begin, t.find_last_not_of(" \t\r") - begin + 1);
-        };
+        auto trim = [](std::string_view t) { return trimSpaces(t, " \t\r"); };
         text = trim(text);
         if (text.empty())
             continue;
