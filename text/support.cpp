@@ -68,16 +68,3 @@ int64_t truncateToInteger(double value) {
         return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(value);
 }
-
-std::optional<std::string> joinByteStrings(std::initializer_list<std::string_view> parts) {
-    size_t total = 0;
-    for (std::string_view part : parts)
-        total += part.size();
-    if (total == 0)
-        return std::nullopt;
-    std::string joined;
-    joined.reserve(total);
-    for (std::string_view part : parts)
-        joined.append(part);
-    return joined;
-}

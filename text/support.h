@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,7 +36,3 @@ int compareTexts(const char* a, const char* b);
 // Rounds toward zero. Values beyond the 64-bit range give the nearest limit,
 // and NaN gives 0.
 int64_t truncateToInteger(double value);
-
-// All bytes of the parts in order, or no byte string (std::nullopt) when they
-// hold no byte at all. A missing part is passed as an empty view.
-std::optional<std::string> joinByteStrings(std::initializer_list<std::string_view> parts);

@@ -78,11 +78,4 @@ TEST(TrimSpaces, OnlyTheGivenBlanksAtEitherEnd) {
         EXPECT_EQ(trimSpaces(c.text, c.blanks), c.expected) << c.text;
 }
 
-TEST(JoinByteStrings, NoBytesGiveNoByteString) {
-    EXPECT_EQ(joinByteStrings({"", ""}), std::nullopt);
-    EXPECT_EQ(joinByteStrings({}), std::nullopt);
-    EXPECT_EQ(joinByteStrings({std::string_view(), "ab", "", "c"}), "abc");
-    EXPECT_EQ(joinByteStrings({std::string_view("\0x", 2)}), std::string("\0x", 2));
-}
-
 } // namespace
