@@ -114,7 +114,6 @@ TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
     }
 }
 
-#ifdef VOXA_ASSISTANT_RUN
 // The single file and the program run directly render the same windows.
 TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     // In the sanitizer build the programs leave fontconfig's cache behind, as
@@ -143,6 +142,5 @@ TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     EXPECT_NE(listing.out.find("  krnln.fnr "), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("windows: 5\n"), std::string::npos) << listing.out;
 }
-#endif
 
 } // namespace
