@@ -1,0 +1,122 @@
+#include "ui/command_line.h"
+
+#include <array>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+constexpr const char* kProgramName = "voxa-assistant";
+
+std::string toLocal8Bit(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+// The parser with the assistant's options, each described for --help.
+class Options {
+public:
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Plays the web parking game for its player."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+        for (const QCommandLineOption& option : servers)
+            parser.addOption(option);
+        parser.addOption(screenshot);
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays version information.")};
+    // In the order of ServerChoices::kNames.
+    std::array<QCommandLineOption, ServerChoices::kNames.size()> servers = {
+        QCommandLineOption(QStringLiteral("server"),
+                           QStringLiteral("The login, game, image and catalogue services at "
+                                          "one address."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("login-server"), QStringLiteral("The login service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("game-server"), QStringLiteral("The game service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("image-server"), QStringLiteral("The image service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("catalogue-server"),
+                           QStringLiteral("The car catalogue service."), QStringLiteral("URL")),
+    };
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Saves a picture of every window in DIR and "
+                                                 "exits."),
+                                  QStringLiteral("DIR")};
+};
+
+} // namespace
+
+std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<std::string>& args,
+                                                              std::string& error) {
+    Options options;
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+    if (list.isEmpty())
+        list << QString::fromLatin1(kProgramName);
+    QCommandLineParser& parser = options.parser;
+    if (!parser.parse(list)) {
+        error = toLocal8Bit(parser.errorText()) + " (see --help)";
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = "unexpected argument " + toLocal8Bit(parser.positionalArguments().constFirst()) +
+                " (see --help)";
+        return std::nullopt;
+    }
+
+    AssistantCommandLine line;
+    line.help = parser.isSet(options.help);
+    line.version = parser.isSet(options.version);
+    if (line.help || line.version)
+        return line;
+    for (size_t k = 0; k < options.servers.size(); ++k) {
+        if (!parser.isSet(options.servers[k]))
+            continue;
+        const std::string_view name = ServerChoices::kNames[k];
+        std::optional<std::string> url =
+            serviceBaseUrl(toLocal8Bit(parser.value(options.servers[k])), error);
+        if (!url) {
+            error = "--" + std::string(name) + ": " + error;
+            return std::nullopt;
+        }
+        line.servers.choose(name, std::move(*url));
+    }
+    if (parser.isSet(options.screenshot)) {
+        line.screenshotDirectory = toLocal8Bit(parser.value(options.screenshot));
+        if (line.screenshotDirectory.empty()) {
+            error = "--screenshot needs a directory";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string assistantHelpText() {
+    // Without an application object (none is made just to print this) the
+    // parser's first line names "<executable_name>"; the program says its own.
+    QString parserText = Options().parser.helpText();
+    std::string text = std::string("Usage: ") + kProgramName + " [options]\n" +
+                       toLocal8Bit(parserText.mid(parserText.indexOf(u'\n') + 1));
+    return text + "\nThe same addresses may stand in\n  " + settingsFilePath() +
+           "\nas lines \"server = URL\", \"game-server = URL\" and so on; the command line wins.\n"
+           "Without either, every service is expected at " +
+           kDefaultServer +
+           ".\n"
+           "Only http:// addresses are served: the game services speak plain HTTP.\n";
+}
+
+std::string assistantVersionText() {
+    return std::string(kProgramName) + " " + VOXA_VERSION + "\n";
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/settings.h"
+
+// What the assistant's command line asks for.
+struct AssistantCommandLine {
+    ServerChoices servers;
+    std::string screenshotDirectory; // not empty: render every window there and exit
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the program's arguments, its name first:
+//   --server URL            all four services at one address
+//   --login-server URL, --game-server URL, --image-server URL,
+//   --catalogue-server URL  one service (wins over --server, whatever the order)
+//   --screenshot DIR        render each window to DIR/<window>.png and exit
+//   -h, --help; -v, --version
+// An option may also be written --option=VALUE, or with one dash. Unknown
+// options, missing values, any other argument and an address that
+// serviceBaseUrl refuses give no result and a message. With --help or
+// --version the values are not looked at.
+std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<std::string>& args,
+                                                              std::string& error);
+
+// What --help and --version print, each ending in a line break.
+std::string assistantHelpText();
+std::string assistantVersionText();
