@@ -65,6 +65,19 @@ std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<
         list << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
     if (list.isEmpty())
         list << QString::fromLatin1(kProgramName);
+    AssistantCommandLine line;
+    // An option's value never swallows --help or --version: "--screenshot
+    // --help" asks for the help, not for pictures in a folder called "--help".
+    for (qsizetype i = 1; i < list.size() && list[i] != u"--"; ++i) {
+        if (!list[i].startsWith(u'-'))
+            continue;
+        const QString name = list[i].mid(list[i].startsWith(u"--") ? 2 : 1);
+        line.help = line.help || options.help.names().contains(name);
+        line.version = line.version || options.version.names().contains(name);
+    }
+    if (line.help || line.version)
+        return line;
+
     QCommandLineParser& parser = options.parser;
     if (!parser.parse(list)) {
         error = toLocal8Bit(parser.errorText()) + " (see --help)";
@@ -76,11 +89,6 @@ std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<
         return std::nullopt;
     }
 
-    AssistantCommandLine line;
-    line.help = parser.isSet(options.help);
-    line.version = parser.isSet(options.version);
-    if (line.help || line.version)
-        return line;
     for (size_t k = 0; k < options.servers.size(); ++k) {
         if (!parser.isSet(options.servers[k]))
             continue;

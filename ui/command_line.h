@@ -22,8 +22,8 @@ struct AssistantCommandLine {
 //   -h, --help; -v, --version
 // An option may also be written --option=VALUE, or with one dash. Unknown
 // options, missing values, any other argument and an address that
-// serviceBaseUrl refuses give no result and a message. With --help or
-// --version the values are not looked at.
+// serviceBaseUrl refuses give no result and a message. --help or --version
+// anywhere before a "--" is answered, whatever else the line holds.
 std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<std::string>& args,
                                                               std::string& error);
 

@@ -68,12 +68,20 @@ TEST(CommandLine, HelpVersionAndScreenshots) {
     std::optional<AssistantCommandLine> line = parse({"--screenshot", "out/dir"}, error);
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->screenshotDirectory, "out/dir");
-    // Help and version are answered whatever the addresses say.
+    // Help and version are answered whatever else the line holds, and an
+    // option's value never takes them for a folder or an address.
     for (const char* option : {"--help", "-h", "--version", "-v"}) {
-        line = parse({"--server", "https://x", option}, error);
-        ASSERT_TRUE(line) << option << ": " << error;
-        EXPECT_TRUE(line->help || line->version) << option;
+        for (std::vector<std::string> args : {std::vector<std::string>{"--port", "1", option},
+                                              {"--screenshot", option},
+                                              {"--server", option}}) {
+            line = parse(args, error);
+            ASSERT_TRUE(line) << option << ": " << error;
+            EXPECT_TRUE(line->help || line->version) << option;
+            EXPECT_TRUE(line->screenshotDirectory.empty());
+        }
     }
+    EXPECT_FALSE(parse({"xhelp"}, error));
+    EXPECT_FALSE(parse({"--", "--help"}, error));
     const std::string help = assistantHelpText();
     EXPECT_EQ(help.rfind("Usage: voxa-assistant [options]\n", 0), 0u) << help;
     for (const char* name : {"--server <URL>", "--catalogue-server <URL>", "--screenshot <DIR>",
