@@ -1,24 +1,11 @@
 #include "game/login.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "forms/code_prompt_layout.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
-#include "image/program_windows.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "net/http.h"
 #include "text/encoding.h"
-
-namespace {
-
-std::string local(const char* utf8) {
-    return utf8ToLocal(utf8);
-}
-
-} // namespace
 
 std::string fetchVerificationPicture() {
     return httpRequest(loginServerUrl("/getimage"));
@@ -63,48 +50,9 @@ LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& st
         login.编辑框Voxa密码.setText("");
         login.编辑框验证码.setText("");
     } else {
-        showMessage(local("登陆失败，请检查是否输入正确！"), local("提示"));
+        showMessage(utf8ToLocal("登陆失败，请检查是否输入正确！"), utf8ToLocal("提示"));
         login.编辑框验证码.setText("");
         showVerificationPicture(login.画板验证码);
     }
     return result;
-}
-
-std::string promptSoundPath() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string folder = error ? std::string(".") : program.parent_path().string();
-    return folder + "/sound/01.wav";
-}
-
-void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound) {
-    dialog.window.onEvent(0, [&dialog, sound](const EventArgs&) {
-        showVerificationPicture(dialog.画板验证码);
-        if (sound.enabled)
-            runtime().playSound(promptSoundPath(), sound.looping);
-        dialog.编辑框1.focusEnd();
-    });
-    dialog.画板验证码.onEvent(kEventMousePress, [&dialog](const EventArgs&) {
-        showVerificationPicture(dialog.画板验证码);
-    });
-    // The dialog ends only when a code has been typed.
-    dialog.window.setCloseRequestGuard([] { return false; });
-    dialog.编辑框1.onChanged([&dialog](const EventArgs&) {
-        std::string code = dialog.编辑框1.text();
-        if (code.size() != 4)
-            return;
-        programState().lastActionCode = code;
-        runtime().stopSound();
-        dialog.window.close();
-    });
-}
-
-std::string askVerificationCode(const CodePromptSound& sound) {
-    Window window(programWindowLayout(kCodePromptDialogId, codePromptLayout));
-    if (std::optional<CodePromptDialog> dialog = bindCodePromptDialog(window)) {
-        bindCodePromptDialog(*dialog, sound);
-        runtime().showModal(window);
-    }
-    runtime().stopSound();
-    return programState().lastActionCode;
 }

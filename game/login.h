@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "forms/code_prompt.h"
 #include "forms/login_window.h"
 
 // Signing in, and the verification pictures of the login server. These
@@ -32,22 +31,3 @@ struct LoginResult {
 // passwordHash. On success empties the three fields; on failure tells the
 // player, empties the code field and shows a new picture.
 LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& storedDigest);
-
-// Whether the verification dialog should sound, from the main window's two
-// check boxes.
-struct CodePromptSound {
-    bool enabled = false; // "验证码声音提示"
-    bool looping = false; // "声音不断提示直至完成输入"
-};
-
-// Binds the verification dialog: a fresh picture when it opens, another on a
-// press, the prompt sound, no closing until 4 bytes are typed; then the code
-// stands in lastActionCode and the dialog closes.
-void bindCodePromptDialog(CodePromptDialog& dialog, const CodePromptSound& sound);
-
-// Opens the verification dialog modally and returns the code typed there
-// (also left in lastActionCode).
-std::string askVerificationCode(const CodePromptSound& sound);
-
-// The file the prompt sound plays: "/sound/01.wav" under the program's folder.
-std::string promptSoundPath();

@@ -46,6 +46,8 @@ public:
     const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
     void onEvent(int event, EventHandler handler);
+    // The created event (0): the window is shown for the first time.
+    void onCreated(EventHandler handler) { onEvent(0, std::move(handler)); }
     void emitEvent(int event, EventArgs args = {});
 
     // Runs the created event unless it has run; the runtimes call it as they show the window.

@@ -1,11 +1,14 @@
 #include "ui/login_session.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "forms/open_window.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "image/runtime_services.h"
+#include "image/state.h"
 #include "ui/account_store.h"
 
 namespace {
@@ -16,6 +19,7 @@ constexpr const char* kStoredPasswordPlaceholder = "********";
 
 // The login window's working state while it is open.
 struct LoginSession {
+    std::unique_ptr<OpenWindow<LoginWindow>> owner;
     AccountStore store;
     // The remembered digest stands for the password only for the account it
     // was stored under, and only while the placeholder is untouched.
@@ -87,37 +91,40 @@ void signIn(LoginWindow& login, LoginSession& session, const std::function<void(
     login.window.close();
 }
 
-} // namespace
-
-void runLoginWindow(LoginWindow& login, const std::string& storePath,
-                    const std::function<void()>& signedIn) {
-    LoginSession session;
-
-    login.window.onEvent(0, [&](const EventArgs&) {
+void connectLoginHandlers(LoginSession& session, const std::string& storePath,
+                          const std::function<void()>& signedIn) {
+    LoginWindow& login = session.owner->form();
+    login.window.onEvent(0, [&session, &login, storePath](const EventArgs&) {
         loadSavedAccounts(login, session, storePath);
         showVerificationPicture(login.画板验证码);
     });
     login.组合框Voxa账号.onSelectionChanged(
-        [&](const EventArgs&) { fillSavedPassword(login, session); });
-    login.编辑框Voxa密码.onChanged([&](const EventArgs&) { passwordEdited(login, session); });
+        [&session, &login](const EventArgs&) { fillSavedPassword(login, session); });
+    login.编辑框Voxa密码.onChanged(
+        [&session, &login](const EventArgs&) { passwordEdited(login, session); });
     login.画板验证码.onEvent(kEventMousePress,
-                             [&](const EventArgs&) { reloadLoginPicture(login); });
-    login.登陆按钮.onClicked([&](const EventArgs&) { signIn(login, session, signedIn); });
+                             [&login](const EventArgs&) { reloadLoginPicture(login); });
+    login.登陆按钮.onClicked(
+        [&session, &login, signedIn](const EventArgs&) { signIn(login, session, signedIn); });
     login.登陆按钮1.onClicked([](const EventArgs&) { runtime().exitProgram(0); });
-    login.按钮10.onClicked([&](const EventArgs&) { session.store.clear(); });
+    login.按钮10.onClicked([&session](const EventArgs&) { session.store.clear(); });
+}
 
-    runtime().showModal(login.window);
+} // namespace
 
+void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn) {
+    auto owner = OpenWindow<LoginWindow>::open();
+    if (!owner)
+        return;
+    // The handlers capture the session, which owns the window and with it
+    // the handlers: they all go together when this call returns.
+    LoginSession session;
+    session.owner = std::move(owner);
+    connectLoginHandlers(session, storePath, signedIn);
+    runtime().showModal(session.owner->window());
     // The store closes with the window; a login still under way when the
-    // window closed has remembered its account by now. The handlers refer to
-    // this call's locals: none may outlive it.
+    // window closed has remembered its account by now.
     session.store.close();
-    login.window.onEvent(0, {});
-    login.组合框Voxa账号.onSelectionChanged({});
-    login.编辑框Voxa密码.onChanged({});
-    login.画板验证码.onEvent(kEventMousePress, {});
-    login.登陆按钮.onClicked({});
-    login.按钮10.onClicked({});
 }
 
 void raiseEarningsLabels(MainWindow& main) {
@@ -125,4 +132,15 @@ void raiseEarningsLabels(MainWindow& main) {
     main.透明标签_赞了.raise();
     main.透明标签2.raise();
     main.透明标签_增加.raise();
+}
+
+void updateSignInMenu(MainWindow& main) {
+    bool signedIn = !programState().loginAccount.empty();
+    main.菜单_登陆.setVisible(!signedIn);
+    main.菜单_注销.setVisible(signedIn);
+}
+
+void showLoginWindow(MainWindow& main) {
+    runLoginWindow(defaultAccountStorePath(), [&main] { raiseEarningsLabels(main); });
+    updateSignInMenu(main);
 }

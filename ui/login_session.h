@@ -3,15 +3,21 @@
 #include <functional>
 #include <string>
 
-#include "forms/login_window.h"
 #include "forms/main_window.h"
 
-// Runs LoginWindow modally: the remembered accounts of the account store at
+// Opens LoginWindow modally: the remembered accounts of the account store at
 // storePath, the verification picture, signing in, "退出" and "清空信息".
 // `signedIn` runs after a successful login, before the window closes. Returns
 // when the window has closed.
-void runLoginWindow(LoginWindow& login, const std::string& storePath,
-                    const std::function<void()>& signedIn);
+void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn);
+
+// Shows LoginWindow modally over the main window; once it is gone, the menu
+// offers "登陆" or "注销" by whether a player has signed in.
+void showLoginWindow(MainWindow& main);
+
+// "登陆" visible and "注销" hidden while loginAccount is empty, the reverse
+// otherwise.
+void updateSignInMenu(MainWindow& main);
 
 // Raises the four earnings labels of the top strip above the tab control.
 void raiseEarningsLabels(MainWindow& main);

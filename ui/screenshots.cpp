@@ -1,38 +1,17 @@
 #include "ui/screenshots.h"
 
-#include <optional>
+#include <type_traits>
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
 
-#include "forms/code_prompt.h"
-#include "forms/code_prompt_layout.h"
-#include "forms/friend_details_layout.h"
-#include "forms/friend_details_window.h"
-#include "forms/login_window.h"
-#include "forms/login_window_layout.h"
-#include "forms/main_window.h"
-#include "forms/main_window_layout.h"
-#include "forms/message_window.h"
-#include "forms/message_window_layout.h"
+#include "forms/open_window.h"
 #include "game/login.h"
-#include "image/program_windows.h"
 #include "text/encoding.h"
 
 namespace {
-
-template <class Form>
-std::optional<Form> bindForPicture(Window& window,
-                                   std::optional<Form> (*bind)(Window&, std::string*),
-                                   const char* file, std::string& error) {
-    std::string missing;
-    std::optional<Form> form = bind(window, &missing);
-    if (!form)
-        error = std::string(file) + " lacks controls:\n" + missing;
-    return form;
-}
 
 bool savePicture(Window& window, const QDir& directory, const char* file, std::string& error) {
     QApplication::processEvents();
@@ -45,38 +24,35 @@ bool savePicture(Window& window, const QDir& directory, const char* file, std::s
 }
 
 // A window as it opens: its layout, and a verification picture from the
-// login server where the window has a board for one.
-template <class Form>
-bool shootPlain(const QDir& directory, const char* file, const WindowLayout& layout,
-                std::optional<Form> (*bind)(Window&, std::string*), std::string& error) {
-    Window window(layout);
-    if (!bindForPicture(window, bind, file, error))
+// login server where the window has a board for one. The main window is
+// taken once per page of its tab control.
+template <class Form> bool shoot(const QDir& directory, std::string& error) {
+    const char* file = FormTraits<Form>::kScreenshot;
+    std::string missing;
+    auto owner = OpenWindow<Form>::open(&missing);
+    if (!owner) {
+        error = std::string(file) + " lacks controls:\n" + missing;
         return false;
+    }
+    Window& window = owner->window();
     window.show();
-    if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
-        showVerificationPicture(*board);
-    bool saved = savePicture(window, directory, file, error);
-    window.close();
-    return saved;
-}
-
-// The main window once per page of its tab control.
-bool shootMainWindow(const QDir& directory, std::string& error) {
-    Window window(programWindowLayout(kMainWindowId, mainWindowLayout));
-    std::optional<MainWindow> main = bindForPicture(window, bindMainWindow, "main_window", error);
-    if (!main)
-        return false;
-    main->超文本浏览框1.setHtml(productPageHtml());
-    window.show();
-    const char* pages[] = {"main_window", "main_window_report", "main_window_market",
-                           "main_window_settings", "main_window_news"};
-    for (int page = 0; page < 5; ++page) {
-        main->高级选择夹1.setCurrentIndex(page);
-        if (!savePicture(window, directory, pages[page], error))
-            return false;
+    bool saved = true;
+    if constexpr (std::is_same_v<Form, MainWindow>) {
+        MainWindow& main = owner->form();
+        main.超文本浏览框1.setHtml(productPageHtml());
+        const char* pages[] = {file, "main_window_report", "main_window_market",
+                               "main_window_settings", "main_window_news"};
+        for (int page = 0; page < 5 && saved; ++page) {
+            main.高级选择夹1.setCurrentIndex(page);
+            saved = savePicture(window, directory, pages[page], error);
+        }
+    } else {
+        if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
+            showVerificationPicture(*board);
+        saved = savePicture(window, directory, file, error);
     }
     window.close();
-    return true;
+    return saved;
 }
 
 } // namespace
@@ -87,16 +63,7 @@ bool saveScreenshots(const std::string& directory, std::string& error) {
         error = "cannot create the directory " + directory;
         return false;
     }
-    return shootMainWindow(dir, error) &&
-           shootPlain(dir, "login_window", programWindowLayout(kLoginWindowId, loginWindowLayout),
-                      bindLoginWindow, error) &&
-           shootPlain(dir, "code_prompt",
-                      programWindowLayout(kCodePromptDialogId, codePromptLayout),
-                      bindCodePromptDialog, error) &&
-           shootPlain(dir, "friend_details",
-                      programWindowLayout(kFriendDetailsWindowId, friendDetailsLayout),
-                      bindFriendDetailsWindow, error) &&
-           shootPlain(dir, "message_window",
-                      programWindowLayout(kMessageWindowId, messageWindowLayout), bindMessageWindow,
-                      error);
+    bool saved = true;
+    forEachProgramForm([&]<class Form>() { saved = saved && shoot<Form>(dir, error); });
+    return saved;
 }

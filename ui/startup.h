@@ -1,33 +1,19 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "forms/main_window.h"
+#include "forms/open_window.h"
 #include "ui/settings.h"
 
-// The main window as the program runs it: the window built from its layout
-// and its controls bound by name.
-struct MainWindowInstance {
-    std::unique_ptr<Window> window;
-    std::optional<MainWindow> form;
-};
+// Builds the main window and installs its event handlers; the window is not
+// shown yet. Nothing when the layout and the typed window disagree; `error`
+// then says which controls are missing.
+std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error);
 
-// Builds the main window and binds what runs from its creation on: the
-// creation handler (minute stamp, minute timer, login window), the
-// housekeeping timer and the "登陆"/"注销" menu items. The window is not shown
-// yet. Nothing when the layout and the typed window disagree; `error` then
-// says which controls are missing.
-std::unique_ptr<MainWindowInstance> createMainWindow(std::string& error);
-
-// Shows LoginWindow modally over the main window; once it is gone, the menu
-// offers "登陆" or "注销" by whether a player has signed in.
-void showLoginWindow(MainWindow& main);
-
-// "登陆" visible and "注销" hidden while loginAccount is empty, the reverse
-// otherwise.
-void updateSignInMenu(MainWindow& main);
+// The rest of the start-up, run when the main window is first shown: the
+// minute stamp, the minute timer and the login window.
+void completeStartUp(MainWindow& main);
 
 // The service addresses the program was started with.
 const Settings& programSettings();

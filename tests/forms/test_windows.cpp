@@ -19,6 +19,7 @@
 #include "forms/main_window_layout.h"
 #include "forms/message_window.h"
 #include "forms/message_window_layout.h"
+#include "forms/open_window.h"
 #include "tests/support/qt_application.h"
 #include "text/encoding.h"
 
@@ -49,12 +50,15 @@ bool binds(const WindowLayout& layout, std::optional<Form> (*bind)(Window&, std:
 }
 
 TEST_F(Windows, EveryWindowBuildsAndBinds) {
-    std::string missing;
-    EXPECT_TRUE(binds(mainWindowLayout(), bindMainWindow, missing)) << missing;
-    EXPECT_TRUE(binds(loginWindowLayout(), bindLoginWindow, missing)) << missing;
-    EXPECT_TRUE(binds(codePromptLayout(), bindCodePromptDialog, missing)) << missing;
-    EXPECT_TRUE(binds(friendDetailsLayout(), bindFriendDetailsWindow, missing)) << missing;
-    EXPECT_TRUE(binds(messageWindowLayout(), bindMessageWindow, missing)) << missing;
+    forEachProgramForm([]<class Form>() {
+        std::string missing;
+        auto owner = OpenWindow<Form>::fromLayout(FormTraits<Form>::compiledLayout(), &missing);
+        EXPECT_TRUE(owner) << FormTraits<Form>::kScreenshot << ":\n" << missing;
+        if (owner)
+            EXPECT_EQ(owner->window().widget() != nullptr, true);
+    });
+    for (const ProgramWindow& window : kProgramWindows)
+        EXPECT_EQ(window.layout().id, window.id) << window.screenshot;
 }
 
 TEST_F(Windows, BindingNamesWhatTheLayoutLacks) {

@@ -44,11 +44,3 @@ std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-std::filesystem::path freshDirectory(const std::string& name) {
-    auto path = std::filesystem::temp_directory_path() /
-                ("voxa-test-" + std::to_string(getpid()) + "-" + name);
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-    return path;
-}

@@ -27,6 +27,3 @@ Bytes carrierOf(const Bytes& payload, size_t prefix = 1200, int64_t length = -1,
 
 void writeFile(const std::filesystem::path& path, const Bytes& bytes);
 std::string readFile(const std::filesystem::path& path);
-
-// A fresh, empty directory under the test's temporary directory.
-std::filesystem::path freshDirectory(const std::string& name);

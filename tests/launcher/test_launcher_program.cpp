@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include "crafted_payload.h"
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -11,11 +12,7 @@ namespace {
 // Runs the real launcher with a payload appended, as the packer writes it.
 class LauncherProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directory(root / "tmp");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directory(root / "tmp"); }
 
     struct Outcome {
         int status = -1;
@@ -45,7 +42,8 @@ protected:
         return outcome;
     }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-launcher-test"};
+    fs::path root = folder.path();
 };
 
 Bytes kernelPayload(const char* modulePath, const std::string& name = "krnln.fnr") {

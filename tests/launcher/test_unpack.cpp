@@ -6,6 +6,7 @@
 #include "crafted_payload.h"
 #include "launcher/launcher.h"
 #include "launcher/payload.h"
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -14,11 +15,9 @@ namespace {
 class Unpack : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = freshDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
         temporary = (root / "tmp").string() + "/";
         fs::create_directory(temporary);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string unpack(const Bytes& file, UnpackedRuntime& unpacked) {
         fs::path path = root / "carrier";
@@ -30,7 +29,8 @@ protected:
         return unpack(file, unpacked);
     }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-launcher-test"};
+    fs::path root = folder.path();
     std::string temporary;
 };
 

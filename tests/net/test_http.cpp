@@ -6,6 +6,7 @@
 
 #include "net/http.h"
 #include "tests/net/loopback_servers.h"
+#include "tests/support/web_server.h"
 #include "text/pacing.h"
 
 namespace {

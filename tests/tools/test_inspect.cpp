@@ -6,6 +6,7 @@
 
 #include "image/program_image.h"
 #include "launcher/payload.h"
+#include "tests/support/temporary_folder.h"
 #include "tests/tools/run_program.h"
 #include "tools/assistant_image.h"
 #include "tools/shipped_windows.h"
@@ -29,8 +30,6 @@ Bytes readBytes(const fs::path& path) {
 class Inspect : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("voxa-inspect-test-" + std::to_string(getpid()));
-        fs::create_directories(root);
         std::string module = "module";
         std::vector<PayloadEntry> entries{
             {"krnln.fnr", {reinterpret_cast<const uint8_t*>(module.data()), module.size()}}};
@@ -38,7 +37,6 @@ protected:
         header.directoryNumber = 0x1a3;
         payload = writePayload(header, "", packPayloadEntries(entries));
     }
-    void TearDown() override { fs::remove_all(root); }
 
     ProgramRun inspect(const std::string& name, const Bytes& bytes) {
         fs::path path = root / name;
@@ -47,7 +45,8 @@ protected:
         return runMerged(std::string(VOXA_INSPECT) + " " + path.string());
     }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-inspect-test"};
+    fs::path root = folder.path();
     Bytes payload;
 };
 

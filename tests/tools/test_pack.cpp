@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "launcher/payload.h"
+#include "tests/support/temporary_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,10 @@ using Bytes = std::vector<uint8_t>;
 class Pack : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("voxa-pack-test-" + std::to_string(getpid()));
         fs::create_directories(root / "parts");
         std::ofstream(root / "module.so") << "module bytes";
         std::ofstream(root / "parts" / "iext.fne") << "support";
     }
-    void TearDown() override { fs::remove_all(root); }
 
     int pack(const std::string& options) {
         std::string command = std::string(VOXA_PACK) + " " + options + " 2>/dev/null";
@@ -35,7 +34,8 @@ protected:
     }
     std::string path(const std::string& name) { return (root / name).string(); }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-pack-test"};
+    fs::path root = folder.path();
 };
 
 TEST_F(Pack, WritesTheModuleAndFilesWithTheGivenHead) {

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/temporary_folder.h"
 #include "tests/tools/run_program.h"
 
 namespace fs = std::filesystem;
@@ -15,11 +15,7 @@ namespace {
 // where none should be, shows.
 class Programs : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("voxa-programs-test-" + std::to_string(getpid()));
-        fs::create_directories(root / "work");
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { fs::create_directories(root / "work"); }
 
     ProgramRun run(const std::string& program, const std::string& arguments,
                    const std::string& environment = "") {
@@ -29,7 +25,8 @@ protected:
     }
     bool workIsEmpty() { return fs::is_empty(root / "work"); }
 
-    fs::path root;
+    TemporaryFolder folder{"voxa-programs-test"};
+    fs::path root = folder.path();
 };
 
 const struct {

@@ -7,22 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/temporary_folder.h"
 #include "ui/account_store.h"
 
 namespace {
 
 class AccountStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("account-store-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        path = (folder / "use.edb").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::string fileBytes() const {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream out;
@@ -30,8 +21,8 @@ protected:
         return out.str();
     }
 
-    std::filesystem::path folder;
-    std::string path;
+    TemporaryFolder folder{"account-store"};
+    std::string path = folder.file("use.edb");
 };
 
 TEST_F(AccountStoreTest, MissingFileIsEmptyAndCreatedOwnerOnlyOnFirstAppend) {
@@ -113,14 +104,14 @@ TEST_F(AccountStoreTest, OnlyAPlainFileOfOurOwnKeptToItsOwner) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // A link in its place is refused, whether it leads to a store or nowhere.
-    const std::string link = (folder / "linked.edb").string();
+    const std::string link = (folder.path() / "linked.edb").string();
     ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
     AccountStore store;
     EXPECT_FALSE(store.open(link));
-    const std::string dangling = (folder / "dangling.edb").string();
-    ASSERT_EQ(::symlink((folder / "nothing").c_str(), dangling.c_str()), 0);
+    const std::string dangling = (folder.path() / "dangling.edb").string();
+    ASSERT_EQ(::symlink((folder.path() / "nothing").c_str(), dangling.c_str()), 0);
     EXPECT_FALSE(store.open(dangling) && store.append("10001", "A"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "nothing"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "nothing"));
     EXPECT_FALSE(AccountStore().open(""));
 }
 

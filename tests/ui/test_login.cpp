@@ -19,12 +19,15 @@
 #include "forms/code_prompt_layout.h"
 #include "forms/login_window.h"
 #include "forms/login_window_layout.h"
+#include "game/code_prompt.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
 #include "image/state.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_runtime.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/web_server.h"
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "ui/account_store.h"
@@ -47,26 +50,18 @@ protected:
         ensureQtApplication();
         createProgramState();
         useServer(world.port);
-        folder = std::filesystem::temp_directory_path() /
-                 ("login-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        storePath = (folder / "use.edb").string();
     }
-    void TearDown() override {
-        releaseGlobals();
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { releaseGlobals(); }
 
     // Opens the login window; `player` acts in it while it is open.
     bool runLogin(const std::function<void(LoginWindow&)>& player) {
-        Window window(loginWindowLayout());
-        std::optional<LoginWindow> login = bindLoginWindow(window);
-        EXPECT_TRUE(login);
         bool signedIn = false;
-        runtime.setModalHook([&](Window&) { player(*login); });
-        runLoginWindow(*login, storePath, [&] { signedIn = true; });
+        runtime.setModalHook([&](Window& window) {
+            std::optional<LoginWindow> login = bindLoginWindow(window);
+            ASSERT_TRUE(login);
+            player(*login);
+        });
+        runLoginWindow(storePath, [&] { signedIn = true; });
         return signedIn;
     }
 
@@ -87,8 +82,8 @@ protected:
 
     ScriptedRuntime runtime;
     RunningWorld world;
-    std::filesystem::path folder;
-    std::string storePath;
+    TemporaryFolder folder{"login"};
+    std::string storePath = folder.file("use.edb");
 };
 
 TEST_F(Login, FailureTellsThePlayerEmptiesTheCodeAndShowsANewPicture) {
@@ -224,24 +219,20 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
     ensureQtApplication();
     createProgramState();
     ScriptedRuntime runtime;
-    httplib::Server server;
+    WebServer web;
     std::string body;
-    server.Post("/login", [&](const httplib::Request& request, httplib::Response& response) {
+    web.server().Post("/login", [&](const httplib::Request& request, httplib::Response& response) {
         body = request.body;
         response.set_content("no", "text/html");
     });
     Window window(loginWindowLayout());
     std::optional<LoginWindow> login = bindLoginWindow(window);
     ASSERT_TRUE(login);
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    useServer(port);
+    useServer(web.start());
     login->组合框Voxa账号.setText(" 10&u=2 ");
     login->编辑框Voxa密码.setText(" secret ");
     login->编辑框验证码.setText("ab1c");
     LoginResult result = submitLogin(*login, std::nullopt);
-    server.stop();
-    thread.join();
 
     EXPECT_FALSE(result.success);
     EXPECT_EQ(programState().loginAccount, " 10&u=2 ");
@@ -259,35 +250,28 @@ TEST(LoginRequest, SecondPressDuringARequestIsIgnored) {
     ensureQtApplication();
     createProgramState();
     ScriptedRuntime runtime;
-    Window window(loginWindowLayout());
-    std::optional<LoginWindow> login = bindLoginWindow(window);
-    ASSERT_TRUE(login);
-    const std::string folder = ::testing::TempDir() + "second-press-" + std::to_string(::getpid());
-    std::filesystem::create_directories(folder);
+    TemporaryFolder folder{"second-press"};
 
-    httplib::Server server;
+    WebServer web;
     std::atomic<int> requests = 0;
-    server.Post("/login", [&](const httplib::Request&, httplib::Response& response) {
+    web.server().Post("/login", [&](const httplib::Request&, httplib::Response& response) {
         ++requests;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(gbk("登陆成功"), "text/html");
     });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread thread([&] { server.listen_after_bind(); });
-    useServer(port);
+    useServer(web.start());
 
     int signedIn = 0;
-    runtime.setModalHook([&](Window&) {
-        QTimer::singleShot(50, [&] { login->登陆按钮.click(); });
+    runtime.setModalHook([&](Window& window) {
+        std::optional<LoginWindow> login = bindLoginWindow(window);
+        ASSERT_TRUE(login);
+        QTimer::singleShot(50, [button = &login->登陆按钮] { button->click(); });
         login->组合框Voxa账号.setText("100001");
         login->编辑框Voxa密码.setText("secret");
         login->编辑框验证码.setText("ABCD");
         login->登陆按钮.click();
     });
-    runLoginWindow(*login, folder + "/use.edb", [&] { ++signedIn; });
-    server.stop();
-    thread.join();
-    std::filesystem::remove_all(folder);
+    runLoginWindow(folder.file("use.edb"), [&] { ++signedIn; });
 
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(signedIn, 1);

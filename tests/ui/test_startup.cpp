@@ -30,15 +30,15 @@ protected:
 
 TEST_F(Startup, CreationStampsTheMinuteStartsTheTimersAndAsksForTheLogin) {
     std::string error;
-    std::unique_ptr<MainWindowInstance> main = createMainWindow(error);
+    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
     ASSERT_TRUE(main) << error;
     EXPECT_TRUE(runtime.modalWindows().empty()) << "nothing happens before the window is shown";
 
-    runtime.loadWindow(*main->window);
+    runtime.loadWindow(main->window());
     EXPECT_EQ(programState().lastRefreshMinute, 37);
-    EXPECT_EQ(main->form->时钟1.interval(), 200);
-    EXPECT_EQ(main->form->时钟2.interval(), 3000);
-    EXPECT_EQ(main->form->时钟3.interval(), 3000);
+    EXPECT_EQ(main->form().时钟1.interval(), 200);
+    EXPECT_EQ(main->form().时钟2.interval(), 3000);
+    EXPECT_EQ(main->form().时钟3.interval(), 3000);
     EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"LoginWindow"});
 }
 
@@ -46,9 +46,9 @@ TEST_F(Startup, CreationStampsTheMinuteStartsTheTimersAndAsksForTheLogin) {
 // signed in and "注销" to one who has; both open the login window again.
 TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
     std::string error;
-    std::unique_ptr<MainWindowInstance> instance = createMainWindow(error);
+    std::unique_ptr<OpenWindow<MainWindow>> instance = createMainWindow(error);
     ASSERT_TRUE(instance) << error;
-    MainWindow& main = *instance->form;
+    MainWindow& main = instance->form();
 
     std::string accountAfterLogin;
     runtime.setModalHook([&](Window&) { programState().loginAccount = accountAfterLogin; });
@@ -68,7 +68,7 @@ TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
         SCOPED_TRACE(step.account);
         accountAfterLogin = step.account;
         if (step.chosen == nullptr)
-            runtime.loadWindow(*instance->window);
+            runtime.loadWindow(instance->window());
         else
             step.chosen->trigger();
         EXPECT_EQ(runtime.modalWindows().size(), ++modals);
@@ -79,14 +79,14 @@ TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
 
 TEST_F(Startup, QuitButtonOfTheLoginWindowEndsTheProgram) {
     std::string error;
-    std::unique_ptr<MainWindowInstance> main = createMainWindow(error);
+    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
     ASSERT_TRUE(main) << error;
     runtime.setModalHook([](Window& window) {
         std::optional<LoginWindow> login = bindLoginWindow(window);
         ASSERT_TRUE(login);
         login->登陆按钮1.click();
     });
-    runtime.loadWindow(*main->window);
+    runtime.loadWindow(main->window());
     EXPECT_TRUE(runtime.exited());
     EXPECT_EQ(runtime.exitCode(), 0);
 }

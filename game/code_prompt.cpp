@@ -1,0 +1,51 @@
+#include "game/code_prompt.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "forms/open_window.h"
+#include "game/login.h"
+#include "image/runtime_services.h"
+#include "image/state.h"
+
+CodePromptSound promptSoundOf(MainWindow& main) {
+    return {main.选择框3.checked(), main.选择框4.checked()};
+}
+
+std::string promptSoundPath() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::string folder = error ? std::string(".") : program.parent_path().string();
+    return folder + "/sound/01.wav";
+}
+
+void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& sound) {
+    dialog.window.onEvent(0, [&dialog, sound](const EventArgs&) {
+        showVerificationPicture(dialog.画板验证码);
+        if (sound.enabled)
+            runtime().playSound(promptSoundPath(), sound.looping);
+        dialog.编辑框1.focusEnd();
+    });
+    dialog.画板验证码.onEvent(kEventMousePress, [&dialog](const EventArgs&) {
+        showVerificationPicture(dialog.画板验证码);
+    });
+    // The dialog ends only when a code has been typed.
+    dialog.window.setCloseRequestGuard([] { return false; });
+    dialog.编辑框1.onChanged([&dialog](const EventArgs&) {
+        std::string code = dialog.编辑框1.text();
+        if (code.size() != 4)
+            return;
+        programState().lastActionCode = code;
+        runtime().stopSound();
+        dialog.window.close();
+    });
+}
+
+std::string askVerificationCode(const CodePromptSound& sound) {
+    if (auto dialog = OpenWindow<CodePromptDialog>::open()) {
+        connectCodePromptHandlers(dialog->form(), sound);
+        runtime().showModal(dialog->window());
+    }
+    runtime().stopSound();
+    return programState().lastActionCode;
+}

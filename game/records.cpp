@@ -1,0 +1,125 @@
+#include "game/records.h"
+
+#include <algorithm>
+
+#include "game/reply.h"
+#include "text/entities.h"
+#include "text/fields.h"
+#include "text/records.h"
+
+namespace {
+
+// Fields of a friend record in the program-wide table, from 0.
+enum FriendField { kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty };
+
+ParkedCar parkedCarOf(std::string_view record) {
+    ParkedCar car;
+    car.carno = attributeOf(record, "carno");
+    car.carid = attributeOf(record, "carid");
+    car.parkuin = attributeOf(record, "parkuin");
+    car.parklotno = attributeOf(record, "parklotno");
+    car.lastpark = attributeOf(record, "lastpark");
+    car.moneyget = attributeOf(record, "moneyget");
+    car.reportUin = decodeHexEntities(attributeOf(record, "reportUin"));
+    return car;
+}
+
+std::vector<ParkedCar> parkedCarsOf(const RecordPattern& pattern, std::string_view page) {
+    std::vector<ParkedCar> cars;
+    for (std::string_view record : pattern.records(page))
+        cars.push_back(parkedCarOf(record));
+    return cars;
+}
+
+} // namespace
+
+std::vector<std::string> ParkedCar::reporters() const {
+    std::vector<std::string> parts;
+    if (reportUin.empty())
+        return parts;
+    std::string_view rest = reportUin;
+    for (;;) {
+        size_t bar = rest.find('|');
+        parts.emplace_back(rest.substr(0, bar));
+        if (bar == std::string_view::npos)
+            return parts;
+        rest.remove_prefix(bar + 1);
+    }
+}
+
+std::vector<LotPlace> lotPlacesOf(std::string_view page) {
+    static const RecordPattern pattern("<p type.*?</p>");
+    std::vector<LotPlace> places;
+    for (std::string_view record : pattern.records(page)) {
+        LotPlace place;
+        place.occupied = findMarker(record, "carno=\"") != std::string_view::npos;
+        place.carno = attributeOf(record, "carno");
+        place.uin = attributeOf(record, "uin");
+        place.nick = decodeHexEntities(attributeOf(record, "nick"));
+        place.carid = attributeOf(record, "carid");
+        place.getmoney = attributeOf(record, "getmoney");
+        place.color = attributeOf(record, "color");
+        places.push_back(std::move(place));
+    }
+    return places;
+}
+
+std::vector<ParkedCar> carsOf(std::string_view page) {
+    static const RecordPattern pattern("<car carno.*?</car>");
+    return parkedCarsOf(pattern, page);
+}
+
+std::vector<ParkedCar> ownCarsOf(std::string_view page) {
+    static const RecordPattern pattern("<car carno.*?reportUin=");
+    return parkedCarsOf(pattern, page);
+}
+
+std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
+    static const RecordPattern pattern("<user.*?</user>");
+    std::vector<FriendRecord> friends;
+    for (std::string_view record : pattern.records(page)) {
+        FriendRecord f;
+        f.uin = attributeOf(record, "uin");
+        f.cash = attributeOf(record, "cash");
+        f.carprice = attributeOf(record, "carprice");
+        f.nick = decodeHexEntities(attributeOf(record, "nick"));
+        f.score = attributeOf(record, "score");
+        f.full = attributeOf(record, "full");
+        f.isDirty = attributeOf(record, "isDirty");
+        friends.push_back(std::move(f));
+    }
+    return friends;
+}
+
+void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends) {
+    const size_t count = std::min(friends.size(), state.friendTable.capacity());
+    for (size_t k = 0; k < count; ++k) {
+        const FriendRecord& f = friends[k];
+        RecordTable<16>::Record* record = state.friendTable.record(static_cast<int64_t>(k + 1));
+        (*record)[kUin] = f.uin;
+        (*record)[kCash] = f.cash;
+        (*record)[kCarprice] = f.carprice;
+        (*record)[kNick] = f.nick;
+        (*record)[kScore] = f.score;
+        (*record)[kFull] = f.full;
+        (*record)[kIsDirty] = f.isDirty;
+    }
+    state.friendCount = static_cast<int64_t>(count);
+}
+
+FriendRecord friendAt(const ProgramState& state, int64_t k) {
+    FriendRecord f;
+    if (k < 1 || k > state.friendCount)
+        return f;
+    const RecordTable<16>::Record* record = state.friendTable.find(k);
+    if (!record)
+        return f;
+    f.uin = (*record)[kUin];
+    f.cash = (*record)[kCash];
+    f.carprice = (*record)[kCarprice];
+    f.nick = (*record)[kNick];
+    f.score = (*record)[kScore];
+    f.full = (*record)[kFull];
+    f.isDirty = (*record)[kIsDirty];
+    return f;
+}

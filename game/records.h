@@ -1,0 +1,68 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/state.h"
+
+// The records of the game's pages, cut in one place so that no operation
+// reads an attribute by position. Texts are GBK, nicknames and reporter lists
+// already decoded from their character references. A malformed or empty page
+// gives no records.
+
+// One place of a lot page ("<p type" … "</p>"), places numbered from 1 in page
+// order; place 1 is the lot's love place.
+struct LotPlace {
+    bool occupied = false; // the record names a car ("carno" with a value)
+    std::string carno;     // catalogue number of the car standing there
+    std::string uin;       // the car's owner
+    std::string nick;      // the owner's nickname
+    std::string carid;
+    std::string getmoney; // minutes the car has stood there
+    std::string color;    // the love place's colour, 1 to 7
+};
+
+// One car of a car page ("<car carno" …).
+struct ParkedCar {
+    std::string carno;
+    std::string carid;
+    std::string parkuin;   // "0" while the car stands nowhere
+    std::string parklotno; // place number in that lot
+    std::string lastpark;  // the lot where it stands (or stood last)
+    std::string moneyget;  // minutes it has stood
+    std::string reportUin; // reporters separated by "|"; empty on the player's own car page
+
+    bool parked() const { return parkuin != "0"; }
+    // The accounts that reported the car; none for an empty list.
+    std::vector<std::string> reporters() const;
+};
+
+// One friend of the friend-park list ("<user" … "</user>").
+struct FriendRecord {
+    std::string uin;
+    std::string cash;
+    std::string carprice;
+    std::string nick;
+    std::string score;
+    std::string full;
+    std::string isDirty; // "0" when the lot is clean
+};
+
+std::vector<LotPlace> lotPlacesOf(std::string_view page);
+
+// The cars of a player's information page, each record up to its "</car>".
+std::vector<ParkedCar> carsOf(std::string_view page);
+// The cars of the signed-in player's own car page: each record ends right
+// after "reportUin=", so the reporters are not read there.
+std::vector<ParkedCar> ownCarsOf(std::string_view page);
+
+std::vector<FriendRecord> friendRecordsOf(std::string_view page);
+
+// The friend table of the program-wide state: records 1 to friends.size()
+// are written and friendCount set; friends beyond the table's capacity are
+// left out.
+void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends);
+// Friend k (from 1) of the table; empty fields for an index outside
+// 1..friendCount.
+FriendRecord friendAt(const ProgramState& state, int64_t k);

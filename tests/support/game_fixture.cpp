@@ -1,0 +1,39 @@
+#include "tests/support/game_fixture.h"
+
+#include "game/login_protocol.h"
+#include "game/services.h"
+#include "image/state.h"
+#include "net/http.h"
+#include "tests/support/qt_application.h"
+
+GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
+    : world(friends, challengeEvery, seed) {}
+
+void GameTest::SetUp() {
+    ensureQtApplication();
+    createProgramState();
+    const std::string url = "http://127.0.0.1:" + std::to_string(world.port);
+    setServiceAddresses({url, url, url, url});
+    ASSERT_TRUE(signIn()) << "the demo player signs in";
+    std::string missing;
+    mainWindow = OpenWindow<MainWindow>::open(&missing);
+    ASSERT_TRUE(mainWindow) << missing;
+}
+
+void GameTest::TearDown() {
+    mainWindow.reset();
+    releaseGlobals();
+}
+
+bool GameTest::signIn(const std::string& uin) {
+    const std::string code = "ABCD"; // every code of a world in test mode
+    httpRequest(loginServerUrl("/getimage"));
+    const std::string hash = loginHashFromDigest(passwordDigest("secret"), code);
+    const std::string body =
+        buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer), uin, hash, code);
+    if (!isLoginSuccess(httpRequest(loginServerUrl("/login"), "POST", body)))
+        return false;
+    programState().loginAccount = uin;
+    programState().passwordHash = hash;
+    return true;
+}

@@ -1,0 +1,60 @@
+#include "ui/main_window_events.h"
+
+#include "game/messages.h"
+#include "game/news.h"
+#include "game/settings_lists.h"
+#include "text/pacing.h"
+#include "ui/login_session.h"
+#include "ui/startup.h"
+
+namespace {
+
+// Pages of the main tab control.
+constexpr int kNewsPage = 4;
+
+// A handler that runs an operation on the main window.
+EventHandler run(MainWindow& main, void (*operation)(MainWindow&)) {
+    return [&main, operation](const EventArgs&) { operation(main); };
+}
+
+// A handler that runs an operation that needs no window.
+EventHandler run(void (*operation)()) {
+    return [operation](const EventArgs&) { operation(); };
+}
+
+// A handler that shows a pop-up menu.
+EventHandler popUp(MenuItem& menu) {
+    return [&menu](const EventArgs&) { menu.popup(); };
+}
+
+// The main tab control changed page: the top strip stays in front of it, and
+// some pages load what they show.
+void mainPageChanged(MainWindow& main) {
+    raiseEarningsLabels(main);
+    if (main.高级选择夹1.currentIndex() == kNewsPage)
+        showCarNews(main);
+}
+
+} // namespace
+
+void connectMainWindowHandlers(MainWindow& main) {
+    // clang-format off
+    // control                          event                       operation
+    main.window.onCreated(                                          run(main, completeStartUp));
+    main.时钟1.onTick(                                              run(trimWorkingSet));
+    main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
+    main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
+    main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
+
+    // friends
+    main.菜单_给TA留言.onClicked(                                   run(main, openMessageWindow));
+
+    // settings
+    main.超级列表框_设置好友列表.onRightClicked(                    popUp(main.菜单_设置菜单));
+    main.菜单_添加到不贴条列表.onClicked(                           run(main, addToNoTicketList));
+    main.菜单_添加到不停车列表.onClicked(                           run(main, addToNoParkList));
+
+    // news
+    main.高级选择夹2.onPageChanged(                                 run(main, showNewsPage));
+    // clang-format on
+}
