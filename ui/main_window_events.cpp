@@ -5,6 +5,7 @@
 #include "game/settings_lists.h"
 #include "game/tickets.h"
 #include "text/pacing.h"
+#include "ui/automation.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
 
@@ -43,6 +44,7 @@ void connectMainWindowHandlers(MainWindow& main) {
     // control                          event                       operation
     main.window.onCreated(                                          run(main, completeStartUp));
     main.时钟1.onTick(                                              run(trimWorkingSet));
+    main.时钟2.onTick(                                              run(main, tickMinute));
     main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
     main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
     main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
