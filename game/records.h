@@ -63,6 +63,9 @@ std::vector<FriendRecord> friendRecordsOf(std::string_view page);
 // are written and friendCount set; friends beyond the table's capacity are
 // left out.
 void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends);
+// The nickname of the first friend of the last load with this account;
+// empty when none has it.
+std::string friendNickOf(const ProgramState& state, std::string_view uin);
 // Friend k (from 1) of the table; empty fields for an index outside
 // 1..friendCount.
 FriendRecord friendAt(const ProgramState& state, int64_t k);

@@ -3,7 +3,9 @@
 #include "game/messages.h"
 #include "game/news.h"
 #include "game/settings_lists.h"
+#include "game/tickets.h"
 #include "text/pacing.h"
+#include "ui/automation.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
 
@@ -42,19 +44,28 @@ void connectMainWindowHandlers(MainWindow& main) {
     // control                          event                       operation
     main.window.onCreated(                                          run(main, completeStartUp));
     main.时钟1.onTick(                                              run(trimWorkingSet));
+    main.时钟2.onTick(                                              run(main, tickMinute));
     main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
     main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
     main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
 
+    // lot
+    main.菜单_贴条.onClicked(                                       run(main, ticketCar));
+
     // friends
     main.菜单_给TA留言.onClicked(                                   run(main, openMessageWindow));
 
+    // scan
+    main.超级列表框_搜索车辆.onDoubleClicked(                       run(main, reportFromScanList));
+
     // settings
+    main.编辑框3.onChanged(                                         run(main, showTicketWordsLength));
     main.超级列表框_设置好友列表.onRightClicked(                    popUp(main.菜单_设置菜单));
     main.菜单_添加到不贴条列表.onClicked(                           run(main, addToNoTicketList));
     main.菜单_添加到不停车列表.onClicked(                           run(main, addToNoParkList));
 
     // news
     main.高级选择夹2.onPageChanged(                                 run(main, showNewsPage));
+    main.按钮_举报我的好友刷新.onClicked(                           run(main, loadReportHistory));
     // clang-format on
 }

@@ -70,7 +70,7 @@ TEST(ScriptedRuntimeTest, TypesACodeIntoTheModalDialog) {
         }
     });
 
-    scripted.typeIntoModal(utf8ToLocal("编辑框1"), "ab3d");
+    scripted.typeIntoModal("编辑框1", "ab3d");
     runtime().showModal(dialog);
     EXPECT_EQ(stored, "ab3d");
     EXPECT_EQ(order, (std::vector<std::string>{"created", "typed", "closing"}));
