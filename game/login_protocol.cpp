@@ -13,10 +13,6 @@ std::string loginHashFromDigest(std::string_view digest, std::string_view code) 
     return loginHash(digest, localToUtf8(trimSpaces(code)));
 }
 
-std::string computeLoginPassword(std::string_view password, std::string_view code) {
-    return loginHashFromDigest(passwordDigest(trimSpaces(password)), code);
-}
-
 std::string loginSuccessAddress(std::string_view imageServerUrl) {
     return percentEncode(std::string(imageServerUrl) + "/voxahome_v2/parker/loginok.html?ret=1",
                          ":/?=");

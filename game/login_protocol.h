@@ -3,8 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/support.h" // trimSpaces, which the login form's fields go through
-
 // What the login server expects: the password digests of its login page, the
 // login form and the test for success. Texts are GBK.
 
@@ -15,9 +13,6 @@ std::string passwordDigest(std::string_view password);
 // The "p" field from the stored digest: md5(digest + upper-cased code), the
 // code trimmed of spaces first.
 std::string loginHashFromDigest(std::string_view passwordDigest, std::string_view code);
-
-// md5(md5_3(trimmed password) + trimmed code in upper case).
-std::string computeLoginPassword(std::string_view password, std::string_view code);
 
 // The address of the platform's login-success page, percent-encoded as the
 // "u1" field carries it.
