@@ -5,6 +5,8 @@
 
 #include "world/canvas.h"
 
+namespace world {
+
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 }
@@ -45,3 +47,5 @@ std::string randomCaptchaCode() {
         code.push_back(kAlphabet[b % (sizeof kAlphabet - 1)]);
     return code;
 }
+
+} // namespace world

@@ -3,6 +3,8 @@
 #include "world/markup.h"
 #include "world/pages.h"
 
+namespace world {
+
 void sendMarkup(httplib::Response& res, const std::string& page) {
     res.set_content(page, "text/xml; charset=utf-8");
 }
@@ -22,3 +24,5 @@ std::optional<int64_t> numberParam(const httplib::Request& req, const char* name
         return std::nullopt;
     return parseNumber(req.get_param_value(name));
 }
+
+} // namespace world

@@ -8,6 +8,8 @@
 
 #include "world/state.h"
 
+namespace world {
+
 // Small pieces every handler uses.
 
 // Game replies are UTF-8 mark-up.
@@ -25,3 +27,5 @@ PlayerTurn beginPlayerTurn(const httplib::Request& req, httplib::Response& res, 
 
 // A query parameter as a number; nullopt when missing or not a number.
 std::optional<int64_t> numberParam(const httplib::Request& req, const char* name);
+
+} // namespace world

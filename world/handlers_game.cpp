@@ -5,6 +5,8 @@
 #include "world/markup.h"
 #include "world/pages.h"
 
+namespace world {
+
 namespace {
 
 using Form = std::map<std::string, std::string>;
@@ -194,3 +196,5 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
         sendMarkup(res, codePage("0"));
     });
 }
+
+} // namespace world

@@ -7,6 +7,8 @@
 #include "world/captcha_png.h"
 #include "world/markup.h"
 
+namespace world {
+
 namespace {
 
 constexpr char kCodeCookie[] = "verifysession";
@@ -77,3 +79,5 @@ void addLoginHandlers(httplib::Server& server, WorldState& state) {
         sendGbkPage(res, "<p>登陆成功</p><script>location.href='/';</script>");
     });
 }
+
+} // namespace world

@@ -7,6 +7,8 @@
 #include "world/options.h"
 #include "world/server.h"
 
+using namespace world;
+
 int main(int argc, char** argv) {
     // A client that hangs up early must not end the server.
     std::signal(SIGPIPE, SIG_IGN);

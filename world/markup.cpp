@@ -4,6 +4,8 @@
 
 #include "text/entities.h"
 
+namespace world {
+
 namespace {
 
 std::string percentDecoded(std::string_view text) {
@@ -105,3 +107,5 @@ std::optional<int64_t> parseNumber(std::string_view text) {
     }
     return value;
 }
+
+} // namespace world

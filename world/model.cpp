@@ -8,6 +8,8 @@
 #include "world/catalogue.h"
 #include "world/markup.h"
 
+namespace world {
+
 namespace {
 
 // Game minute 0 is 2026-01-01 00:00; a new world starts on 1 December at 08:00.
@@ -610,3 +612,5 @@ std::vector<ReporterCount> World::recentReporters(uint32_t player) {
     }
     return counts;
 }
+
+} // namespace world

@@ -12,6 +12,8 @@
 
 #include "world/catalogue.h"
 
+namespace world {
+
 // The game world: players, their lots and cars, friendships, news and the
 // game clock. Not thread-safe: the server holds one mutex over it.
 
@@ -181,3 +183,5 @@ private:
     int registrationsThatDay_ = 0;
     uint64_t nextCarId_ = 0;
 };
+
+} // namespace world

@@ -5,6 +5,8 @@
 
 #include "world/markup.h"
 
+namespace world {
+
 namespace {
 
 std::optional<double> parseDecimal(const std::string& text) {
@@ -106,3 +108,5 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     return line;
 }
+
+} // namespace world

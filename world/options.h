@@ -5,6 +5,8 @@
 #include "world/model.h"
 #include "world/state.h"
 
+namespace world {
+
 struct CommandLine {
     WorldSetup setup;
     ServerOptions server;
@@ -17,3 +19,5 @@ CommandLine parseCommandLine(int argc, char** argv);
 
 // The text of --help.
 std::string usageText();
+
+} // namespace world

@@ -9,6 +9,8 @@
 #include "world/handlers_news.h"
 #include "world/pages.h"
 
+namespace world {
+
 WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
     : state_(setup, options) {
     server_.set_payload_max_length(options.maxBody);
@@ -55,3 +57,5 @@ void WorldServer::stop() {
     if (thread_.joinable())
         thread_.join();
 }
+
+} // namespace world

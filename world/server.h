@@ -6,6 +6,8 @@
 
 #include "world/state.h"
 
+namespace world {
+
 // The four game services on one address: login, game, image and catalogue.
 class WorldServer {
 public:
@@ -35,3 +37,5 @@ private:
     std::thread thread_;
     int port_ = -1;
 };
+
+} // namespace world

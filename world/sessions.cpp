@@ -4,6 +4,8 @@
 #include <openssl/rand.h>
 #include <random>
 
+namespace world {
+
 namespace {
 
 template <typename Map> void trim(Map& map, std::deque<std::string>& order, size_t kept) {
@@ -84,3 +86,5 @@ std::string cookieValue(const std::string& header, const std::string& name) {
     }
     return {};
 }
+
+} // namespace world

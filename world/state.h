@@ -7,6 +7,8 @@
 #include "world/model.h"
 #include "world/sessions.h"
 
+namespace world {
+
 struct ServerOptions {
     std::string host = "127.0.0.1";
     int port = 18765;
@@ -25,3 +27,5 @@ struct WorldState {
     Sessions sessions;
     ServerOptions options;
 };
+
+} // namespace world

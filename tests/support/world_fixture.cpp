@@ -1,7 +1,7 @@
 #include "tests/support/world_fixture.h"
 
-#include "text/fields.h"
 #include "text/digest.h"
+#include "text/fields.h"
 
 GameClient::GameClient(int port) : client_("127.0.0.1", port) {
     client_.set_connection_timeout(5, 0);
@@ -72,8 +72,8 @@ std::vector<std::string> records(const std::string& text, const std::string& ope
 
 namespace {
 
-WorldSetup testSetup(int friends, uint64_t seed) {
-    WorldSetup setup;
+world::WorldSetup testSetup(int friends, uint64_t seed) {
+    world::WorldSetup setup;
     setup.seed = seed;
     setup.friends = friends;
     setup.player = 100001;
@@ -82,8 +82,8 @@ WorldSetup testSetup(int friends, uint64_t seed) {
     return setup;
 }
 
-ServerOptions testOptions(int challengeEvery) {
-    ServerOptions options;
+world::ServerOptions testOptions(int challengeEvery) {
+    world::ServerOptions options;
     options.port = 0;
     options.testMode = true;
     options.challengeEvery = challengeEvery;
@@ -93,7 +93,8 @@ ServerOptions testOptions(int challengeEvery) {
 } // namespace
 
 RunningWorld::RunningWorld(int friends, int challengeEvery, uint64_t seed)
-    : server(std::make_unique<WorldServer>(testSetup(friends, seed), testOptions(challengeEvery))) {
+    : server(std::make_unique<world::WorldServer>(testSetup(friends, seed),
+                                                  testOptions(challengeEvery))) {
     port = server->bind();
     server->start();
 }

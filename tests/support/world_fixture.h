@@ -48,6 +48,6 @@ struct RunningWorld {
     GameClient signedIn(const std::string& uin = "100001");
     void advance(int64_t minutes);
 
-    std::unique_ptr<WorldServer> server;
+    std::unique_ptr<world::WorldServer> server;
     int port = -1;
 };

@@ -8,6 +8,8 @@
 #include "world/catalogue.h"
 #include "world/pages.h"
 
+using namespace world;
+
 namespace {
 
 const std::string kMe = "100001";

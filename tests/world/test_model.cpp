@@ -5,6 +5,8 @@
 #include "world/catalogue.h"
 #include "world/model.h"
 
+using namespace world;
+
 namespace {
 
 WorldSetup setupWith(int friends, double speed) {

@@ -6,6 +6,8 @@
 #include "text/fields.h"
 #include "text/records.h"
 
+using namespace world;
+
 namespace {
 
 // The pages as the assistant reads them: converted to GBK, cut into records

@@ -5,6 +5,8 @@
 #include "tests/support/world_fixture.h"
 #include "world/options.h"
 
+using namespace world;
+
 namespace {
 
 CommandLine parse(std::vector<std::string> args) {

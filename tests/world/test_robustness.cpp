@@ -5,6 +5,8 @@
 
 #include "tests/support/world_fixture.h"
 
+using namespace world;
+
 namespace {
 
 TEST(Robustness, MalformedRequestsGetAnErrorNeverData) {

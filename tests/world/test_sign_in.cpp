@@ -3,6 +3,8 @@
 #include "tests/support/world_fixture.h"
 #include "text/digest.h"
 
+using namespace world;
+
 namespace {
 
 const std::string kSuccess = "\xB5\xC7\xC2\xBD\xB3\xC9\xB9\xA6"; // 登陆成功 in GBK
