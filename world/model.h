@@ -21,6 +21,14 @@ constexpr uint32_t kNobody = 0xFFFFFFFF;
 constexpr int kPlaces = 4;                  // place 1 is the love place
 constexpr int64_t kReportableMinutes = 480; // a parked car can be reported from then on
 constexpr int64_t kMinutesPerDay = 1440;
+// Game minute 0 is 2026-01-01 00:00; a new world starts on 1 December at 08:00.
+constexpr int64_t kStartMinute = 334 * kMinutesPerDay + 8 * 60;
+constexpr int64_t kEarliestLeave = 1000; // friends' cars stand at least this long
+constexpr size_t kNewsKept = 40;         // entries of each feed
+constexpr size_t kCarsKept = 12;         // cars a player may own
+constexpr int64_t kParkExperience = 10;
+constexpr int64_t kTicketExperience = 5;
+constexpr int64_t kReportExperience = 3;
 
 struct WorldSetup {
     uint64_t seed = 1;
