@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
     // A client that hangs up early must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
     CommandLine line = parseCommandLine(argc, argv);
-    if (line.help) {
-        std::fputs(usageText().c_str(), stdout);
+    if (line.help || line.version) {
+        std::fputs((line.help ? usageText() : versionText()).c_str(), stdout);
         return 0;
     }
     if (!line.error.empty()) {

@@ -36,7 +36,12 @@ std::string usageText() {
            "  --test                 test mode: every verification code is ABCD, and\n"
            "                         POST /world/advance?minutes=N moves the game clock\n"
            "  --lifetime S           stop serving after S seconds (default: never)\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the program's version\n";
+}
+
+std::string versionText() {
+    return "voxa-world 1.0\n";
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -45,6 +50,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         if (arg == "--test") {

@@ -1,8 +1,8 @@
 #include "world/sessions.h"
 
 #include <cctype>
-#include <openssl/rand.h>
-#include <random>
+
+#include "world/random_bytes.h"
 
 namespace world {
 
@@ -25,11 +25,7 @@ std::string upper(std::string text) {
 
 std::string Sessions::newToken() {
     unsigned char bytes[16] = {};
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        std::random_device device;
-        for (unsigned char& b : bytes)
-            b = static_cast<unsigned char>(device());
-    }
+    randomBytes(bytes, sizeof bytes);
     static const char digits[] = "0123456789abcdef";
     std::string token;
     for (unsigned char b : bytes) {

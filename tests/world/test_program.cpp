@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
 
 #include "tests/support/world_fixture.h"
 #include "world/options.h"
@@ -50,8 +51,25 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         EXPECT_FALSE(parse(args).error.empty()) << args[0];
 
     for (const char* option : {"--port", "--seed", "--friends", "--player", "--password", "--speed",
-                               "--challenge-every", "--test", "--host", "--lifetime"})
+                               "--challenge-every", "--test", "--host", "--lifetime", "--version"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutputAndSucceed) {
+    for (const char* option : {"--help", "--version"}) {
+        std::string command = std::string(VOXA_WORLD_BINARY) + " " + option + " 2>/dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_TRUE(out);
+        std::string text;
+        char buffer[256];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, out))
+            text.append(buffer, n);
+        int status = pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << option;
+        EXPECT_EQ(text, std::string(option) == "--help" ? usageText() : versionText());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << option;
+    }
 }
 
 TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
