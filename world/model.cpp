@@ -64,6 +64,50 @@ void World::sendHome(uint32_t carIndex) {
     car.reporters.clear();
 }
 
+int64_t World::collectAndGoHome(uint32_t carIndex) {
+    Car& car = cars_[carIndex];
+    int64_t earned = carEarnings(*findCarModel(car.model), minutesStanding(car));
+    players_[car.owner].cash += earned;
+    sendHome(carIndex);
+    return earned;
+}
+
+int64_t World::ticketAway(uint32_t carIndex, int64_t type, const std::string& words) {
+    Car& car = cars_[carIndex];
+    uint32_t lot = car.lot;
+    int64_t earned = carEarnings(*findCarModel(car.model), minutesStanding(car));
+    int64_t taken = type == 0 ? earned : earned / 2;
+    Player& host = players_[lot];
+    host.cash += taken;
+    host.experience += kTicketExperience;
+    players_[car.owner].cash += earned - taken;
+    addNews(players_[car.owner].carNews,
+            hexReferences("您停在") + nickLink(lot) +
+                hexReferences("车位的" + modelName(car) + "被贴条，没收了" + std::to_string(taken) +
+                              "金币。" +
+                              (words.empty() ? "" : "贴条留言：" + words.substr(0, 300))));
+    if (!host.simulated)
+        addNews(host.lotNews, hexReferences("您给") + nickLink(car.owner) +
+                                  hexReferences("的" + modelName(car) + "贴了条，收入" +
+                                                std::to_string(taken) + "金币。"));
+    sendHome(carIndex);
+    if (players_[car.owner].simulated)
+        scheduleMove(carIndex, now() + 60 + static_cast<int64_t>(random(300)));
+    return taken;
+}
+
+int64_t World::fileReport(uint32_t reporter, uint32_t carIndex) {
+    Car& car = cars_[carIndex];
+    int64_t reward = carEarnings(*findCarModel(car.model), minutesStanding(car)) / 5;
+    car.reporters.push_back(reporter);
+    players_[reporter].cash += reward;
+    players_[reporter].experience += kReportExperience;
+    recordReport(car.owner, reporter);
+    if (!players_[car.owner].simulated || !players_[reporter].simulated)
+        addNews(players_[car.owner].carNews, reportNews(reporter, car.lot, car));
+    return reward;
+}
+
 void World::recordReport(uint32_t owner, uint32_t reporter) {
     // Only the last seven days count; older reports go as new ones come.
     auto& reports = players_[owner].reportsReceived;
@@ -75,7 +119,13 @@ void World::recordReport(uint32_t owner, uint32_t reporter) {
 }
 
 void World::addNews(std::vector<NewsItem>& feed, std::string markup) {
-    feed.push_back(NewsItem{now(), std::move(markup)});
+    addNewsAt(feed, now(), std::move(markup));
+}
+
+void World::addNewsAt(std::vector<NewsItem>& feed, int64_t minute, std::string markup) {
+    auto later = std::upper_bound(feed.begin(), feed.end(), minute,
+                                  [](int64_t m, const NewsItem& item) { return m < item.minute; });
+    feed.insert(later, NewsItem{minute, std::move(markup)});
     if (feed.size() > kNewsKept)
         feed.erase(feed.begin(), feed.begin() + static_cast<long>(feed.size() - kNewsKept));
 }
@@ -83,6 +133,20 @@ void World::addNews(std::vector<NewsItem>& feed, std::string markup) {
 std::string World::nickLink(uint32_t player) const {
     return "<a href=\"javascript:;\" title=\"" + std::to_string(players_[player].uin) +
            "\">{ifni}" + hexReferences(players_[player].nick) + "{/if}</a>";
+}
+
+std::string World::arrivalNews(const Car& car) const {
+    return nickLink(car.owner) + hexReferences("把" + modelName(car) + "停在了您的车位。");
+}
+
+std::string World::parkedNews(const Car& car, int64_t money) const {
+    return hexReferences("您把" + modelName(car) + "停在了") + nickLink(car.lot) +
+           hexReferences("的车位，收入" + std::to_string(money) + "金币。");
+}
+
+std::string World::reportNews(uint32_t reporter, uint32_t lot, const Car& car) const {
+    return nickLink(reporter) +
+           hexReferences("举报了您停在" + players_[lot].nick + "车位的" + modelName(car) + "。");
 }
 
 std::string World::modelName(const Car& car) const {

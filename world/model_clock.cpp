@@ -27,12 +27,18 @@ void World::settle() {
     while (!schedule_.empty() && schedule_.top().at <= t) {
         Event e = schedule_.top();
         schedule_.pop();
+        if (e.deed == Deed::Move && cars_[e.subject].turn != e.turn)
+            continue;
         // A friend acts at its own minute, however late the clock comes to it.
-        if (e.car < cars_.size() && cars_[e.car].turn == e.turn) {
-            eventMinute_ = e.at;
-            actOut(e.car);
-            eventMinute_ = -1;
-        }
+        eventMinute_ = e.at;
+        ++version_;
+        if (e.deed == Deed::Round)
+            makeRound(e.subject);
+        else if (players_[cars_[e.subject].owner].simulated)
+            moveFriendsCar(e.subject);
+        else
+            lotOwnerActs(e.subject);
+        eventMinute_ = -1;
     }
 }
 
@@ -82,27 +88,33 @@ bool World::tryParkSomewhere(uint32_t carIndex) {
     return false;
 }
 
-void World::schedule(uint32_t carIndex, int64_t at) {
+void World::scheduleMove(uint32_t carIndex, int64_t at) {
     Car& car = cars_[carIndex];
     ++car.turn;
-    schedule_.push(Event{at, carIndex, car.turn});
+    schedule_.push(Event{at, Deed::Move, carIndex, car.turn});
 }
 
-void World::actOut(uint32_t carIndex) {
+void World::scheduleRound(uint32_t friendIndex, int64_t at) {
+    schedule_.push(Event{at, Deed::Round, friendIndex, 0});
+}
+
+void World::scheduleLotOwnerVisit(uint32_t carIndex) {
+    // Somewhere between four and twenty hours: often before the car has
+    // earned all it can, sometimes after.
+    if (players_[cars_[carIndex].lot].simulated)
+        scheduleMove(carIndex, now() + 240 + static_cast<int64_t>(random(960)));
+}
+
+void World::moveFriendsCar(uint32_t carIndex) {
     Car& car = cars_[carIndex];
     if (car.lot != kNobody) {
         uint32_t lot = car.lot;
-        Player& owner = players_[car.owner];
-        int64_t earned = carEarnings(*findCarModel(car.model), now() - car.since);
-        owner.cash += earned;
-        owner.experience += kParkExperience;
+        players_[car.owner].experience += kParkExperience;
         if (!players_[lot].simulated)
             addNews(players_[lot].lotNews,
                     nickLink(car.owner) +
                         hexReferences("开走了停在您车位的" + modelName(car) + "。"));
-        sendHome(carIndex);
-        if (random(4) == 0)
-            reportAround(car.owner);
+        collectAndGoHome(carIndex);
         if (random(3) != 0)
             tryParkSomewhere(carIndex);
     } else {
@@ -110,40 +122,70 @@ void World::actOut(uint32_t carIndex) {
     }
     if (car.lot != kNobody) {
         if (!players_[car.lot].simulated)
-            addNews(players_[car.lot].lotNews,
-                    nickLink(car.owner) +
-                        hexReferences("把" + modelName(car) + "停在了您的车位。"));
-        schedule(carIndex, now() + kEarliestLeave + static_cast<int64_t>(random(1440)));
+            addNews(players_[car.lot].lotNews, arrivalNews(car));
+        scheduleMove(carIndex, now() + kEarliestLeave + static_cast<int64_t>(random(1440)));
     } else {
         // Lots are often full; an idle car tries again some hours later.
-        schedule(carIndex, now() + 120 + static_cast<int64_t>(random(720)));
+        scheduleMove(carIndex, now() + 120 + static_cast<int64_t>(random(720)));
     }
 }
 
-// A friend now and then reports a car of one of its friends that has stood
-// long enough in somebody else's lot.
-void World::reportAround(uint32_t reporter) {
-    for (uint32_t f : players_[reporter].friends) {
+namespace {
+
+// What friends write on their tickets (UTF-8); an empty one leaves no words.
+constexpr const char* kTicketWords[] = {"停太久啦，回家歇歇吧！", "车位要留给别人哦~",
+                                        "贴条！下次早点开走。", ""};
+
+} // namespace
+
+// The owner of the lot where a player's car stands comes by: half the time
+// the car gets a ticket, otherwise the owner drives it home, its earnings
+// going to the player. Either way the car is home, idle, and the player's
+// car news says so.
+void World::lotOwnerActs(uint32_t carIndex) {
+    Car& car = cars_[carIndex];
+    uint32_t lot = car.lot;
+    if (lot == kNobody || !players_[lot].simulated)
+        return;
+    if (random(2) == 0) {
+        int64_t type = static_cast<int64_t>(random(2));
+        ticketAway(carIndex, type, kTicketWords[random(std::size(kTicketWords))]);
+        return;
+    }
+    std::string model = modelName(car);
+    int64_t earned = collectAndGoHome(carIndex);
+    addNews(players_[car.owner].carNews,
+            nickLink(lot) + hexReferences("把您停在其车位的" + model + "开回了家，收入" +
+                                          std::to_string(earned) + "金币。"));
+}
+
+// A friend's round of its friends' lots, every few hours: its own lot now and
+// then gathers rubbish or is swept, and it reports some of its friends' cars
+// that have stood long enough in a third player's lot.
+void World::makeRound(uint32_t friendIndex) {
+    Player& me = players_[friendIndex];
+    if (me.hasLot) {
+        if (me.dirty)
+            me.dirty = random(6) != 0;
+        else
+            me.dirty = random(24) == 0;
+    }
+    for (uint32_t f : me.friends) {
         for (uint32_t c : players_[f].cars) {
-            Car& car = cars_[c];
+            const Car& car = cars_[c];
             // A few reports per stand are enough: the demo player is everybody's
             // friend, and a hundred thousand reports of one car help nobody.
-            if (car.lot == kNobody || car.lot == reporter || car.reporters.size() >= 3 ||
-                minutesStanding(car) < kReportableMinutes)
+            if (car.lot == kNobody || car.lot == friendIndex ||
+                car.reporters.size() >= kReportersPerStand ||
+                minutesStanding(car) < kReportableMinutes ||
+                std::find(car.reporters.begin(), car.reporters.end(), friendIndex) !=
+                    car.reporters.end())
                 continue;
-            if (std::find(car.reporters.begin(), car.reporters.end(), reporter) !=
-                car.reporters.end())
-                continue;
-            car.reporters.push_back(reporter);
-            recordReport(f, reporter);
-            if (players_[f].simulated)
-                return;
-            addNews(players_[f].carNews,
-                    nickLink(reporter) + hexReferences("举报了您停在" + players_[car.lot].nick +
-                                                       "车位的" + modelName(car) + "。"));
-            return;
+            if (random(3) == 0)
+                fileReport(friendIndex, c);
         }
     }
+    scheduleRound(friendIndex, now() + 120 + static_cast<int64_t>(random(360)));
 }
 
 } // namespace world

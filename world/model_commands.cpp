@@ -20,19 +20,17 @@ Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t pl
     Car& car = cars_[carIndex];
     if (car.lot == lot)
         return Outcome{"-31004", 0, 0, "您的车已经停在这里了。"};
+    ++version_;
     // Moving a parked car collects what it earned where it stood.
     if (car.lot != kNobody)
-        out.money = carEarnings(*findCarModel(car.model), now() - car.since);
+        out.money = collectAndGoHome(carIndex);
     out.experience = kParkExperience;
-    sendHome(carIndex);
     parkAt(carIndex, lot, static_cast<int>(place), now());
     Player& me = players_[player];
-    me.cash += out.money;
     me.experience += out.experience;
-    addNews(players_[lot].lotNews,
-            nickLink(player) + hexReferences("把" + modelName(car) + "停在了您的车位。"));
-    addNews(me.carNews, hexReferences("您把" + modelName(car) + "停在了") + nickLink(lot) +
-                            hexReferences("的车位，收入" + std::to_string(out.money) + "金币。"));
+    addNews(players_[lot].lotNews, arrivalNews(car));
+    addNews(me.carNews, parkedNews(car, out.money));
+    scheduleLotOwnerVisit(carIndex);
     return out;
 }
 
@@ -50,25 +48,10 @@ Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_
     if (carIndex == kNobody || cars_[carIndex].id != carId ||
         players_[cars_[carIndex].owner].uin != ownerUin)
         return Outcome{"-31022", 0, 0, "该车已经开走啦"};
-    Car& car = cars_[carIndex];
-    int64_t earned = carEarnings(*findCarModel(car.model), now() - car.since);
+    ++version_;
     Outcome out;
-    out.money = type == 0 ? earned : earned / 2;
+    out.money = ticketAway(carIndex, type, words);
     out.experience = kTicketExperience;
-    me.cash += out.money;
-    me.experience += out.experience;
-    players_[car.owner].cash += earned - out.money;
-    addNews(players_[car.owner].carNews,
-            hexReferences("您停在") + nickLink(player) +
-                hexReferences("车位的" + modelName(car) + "被贴条，没收了" +
-                              std::to_string(out.money) + "金币。" +
-                              (words.empty() ? "" : "贴条留言：" + words.substr(0, 300))));
-    addNews(me.lotNews, hexReferences("您给") + nickLink(car.owner) +
-                            hexReferences("的" + modelName(car) + "贴了条，收入" +
-                                          std::to_string(out.money) + "金币。"));
-    sendHome(carIndex);
-    if (players_[car.owner].simulated)
-        schedule(carIndex, now() + 60 + static_cast<int64_t>(random(300)));
     return out;
 }
 
@@ -89,16 +72,10 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
         return Outcome{"-31030", 0, 0, "操作失败请稍候再试!"};
     if (std::find(car.reporters.begin(), car.reporters.end(), player) != car.reporters.end())
         return Outcome{"-31034", 0, 0, "已经举报过一次了。"};
+    ++version_;
     Outcome out;
-    out.money = carEarnings(*findCarModel(car.model), minutesStanding(car)) / 5;
+    out.money = fileReport(player, carIndex);
     out.experience = kReportExperience;
-    car.reporters.push_back(player);
-    players_[player].cash += out.money;
-    players_[player].experience += out.experience;
-    recordReport(owner, player);
-    addNews(players_[owner].carNews,
-            nickLink(player) + hexReferences("举报了您停在" + players_[lot].nick + "车位的" +
-                                             modelName(car) + "。"));
     return out;
 }
 
@@ -128,6 +105,7 @@ Outcome World::buy(uint32_t player, int64_t model, int64_t colour) {
         return Outcome{"-32001", 0, 0, "现金不足，无法购买该车！"};
     if (me.cars.size() >= kCarsKept)
         return Outcome{"-32005", 0, 0, "车库已满，不能再买车了！"};
+    ++version_;
     me.cash -= m->price;
     Outcome out;
     out.carId = cars_[addCar(player, m->number, static_cast<int>(colour))].id;
@@ -148,6 +126,7 @@ Outcome World::exchange(uint32_t player, int64_t model, int64_t colour, uint64_t
     int64_t cost = std::max<int64_t>(0, m->price - findCarModel(cars_[carIndex].model)->price);
     if (me.cash < cost)
         return Outcome{"-32001", 0, 0, "现金不足，无法换购该车！"};
+    ++version_;
     me.cash -= cost;
     Car& car = cars_[carIndex];
     car.model = m->number;
@@ -170,6 +149,7 @@ Outcome World::registerLot(uint32_t player) {
     if (registrationsThatDay_ >= setup_.registrationsPerDay)
         return Outcome{"-3020", 0, 0, "今天太火爆了，注册名额已经被抢光啦，请您明天再来吧！"};
     ++registrationsThatDay_;
+    ++version_;
     me.hasLot = true;
     me.registeredAt = now();
     me.cash = 10000;
@@ -192,6 +172,7 @@ Outcome World::sendMessage(uint32_t player, uint64_t toUin, const std::string& w
         return Outcome{"-31035", 0, 0, "他现在还不是您的好友。"};
     if (words.empty() || words.size() > 300)
         return Outcome{"-33001", 0, 0, "留言不能为空，也不能太长。"};
+    ++version_;
     addNews(players_[to].lotNews, nickLink(player) + hexReferences("给您留言：" + words));
     return Outcome{};
 }

@@ -75,12 +75,12 @@ World::World(const WorldSetup& setup)
         }
     }
 
-    me = &players_[demo]; // players_ is complete: the pointer stays valid from here
-    // Cars: the demo player has four, each friend one to three.
+    // Cars: the demo player has four, each friend one to three; the first
+    // friend has two at least, so that one can stand in a third lot.
     for (int model : {1, 6, 11, 16})
         addCar(demo, model, findCarModel(model)->colours.front());
     for (uint32_t f = firstFriend; f < total; ++f) {
-        int count = 1 + static_cast<int>(random(3));
+        int count = (f == firstFriend ? 2 : 1) + static_cast<int>(random(3));
         for (int k = 0; k < count; ++k) {
             int model = pickModel(level(f));
             const auto& colours = findCarModel(model)->colours;
@@ -88,15 +88,37 @@ World::World(const WorldSetup& setup)
         }
     }
 
-    // Fill the demo player's lot first, so that there is something to ticket
-    // at once; nothing has stood 480 minutes yet.
+    parkAtStart(firstFriend);
+    for (uint32_t c = 0; c < cars_.size(); ++c) {
+        const Car& car = cars_[c];
+        if (!players_[car.owner].simulated) {
+            // The lot's owner comes to the player's car within the first day.
+            if (car.lot != kNobody)
+                scheduleMove(c, startMinute_ + 60 + static_cast<int64_t>(random(1080)));
+        } else if (car.lot != kNobody) {
+            scheduleMove(c, car.since + kEarliestLeave + static_cast<int64_t>(random(1440)));
+        } else {
+            scheduleMove(c, startMinute_ + 30 + static_cast<int64_t>(random(600)));
+        }
+    }
+    for (uint32_t f = firstFriend; f < total; ++f)
+        scheduleRound(f, startMinute_ + static_cast<int64_t>(random(360)));
+    seedHistory();
+}
+
+// Fills the demo player's lot first, so that there is something to ticket at
+// once, parks two of the player's cars with friends and most friends' cars in
+// one another's lots. Nothing has stood 480 minutes yet.
+void World::parkAtStart(uint32_t firstFriend) {
+    const uint32_t demo = demoPlayer();
+    const Player& me = players_[demo];
     int place = 2;
-    for (uint32_t f = firstFriend; f < total && place <= kPlaces; ++f, ++place)
+    for (uint32_t f = firstFriend; f < players_.size() && place <= kPlaces; ++f, ++place)
         parkAt(players_[f].cars.front(), demo, place, startMinute_ - random(400));
-    for (size_t k = 0; k < 2 && k < me->cars.size(); ++k) {
-        uint32_t carIndex = me->cars[k];
-        for (size_t attempt = 0; attempt < 8 && me->friends.size(); ++attempt) {
-            uint32_t lot = me->friends[random(me->friends.size())];
+    for (size_t k = 0; k < 2 && k < me.cars.size(); ++k) {
+        uint32_t carIndex = me.cars[k];
+        for (size_t attempt = 0; attempt < 8 && me.friends.size(); ++attempt) {
+            uint32_t lot = me.friends[random(me.friends.size())];
             int free = 0;
             for (int q = 2; q <= kPlaces && !free; ++q)
                 if (players_[lot].places[q - 1] == kNobody)
@@ -107,27 +129,67 @@ World::World(const WorldSetup& setup)
             }
         }
     }
+    placeFirstReportable(firstFriend);
     for (uint32_t c = 0; c < cars_.size(); ++c) {
         Car& car = cars_[c];
-        if (!players_[car.owner].simulated)
-            continue;
-        if (car.lot == kNobody && random(4) != 0 && tryParkSomewhere(c))
+        if (players_[car.owner].simulated && car.lot == kNobody && random(4) != 0 &&
+            tryParkSomewhere(c))
             car.since = startMinute_ - static_cast<int64_t>(random(470));
-        if (car.lot != kNobody) {
-            schedule(c, car.since + kEarliestLeave + static_cast<int64_t>(random(1440)));
-        } else {
-            schedule(c, startMinute_ + 30 + static_cast<int64_t>(random(600)));
+    }
+}
+
+// The first friend's second car has stood 475 minutes in another friend's
+// lot at the start, so that a scan finds a reportable car a few minutes into
+// any world of three friends or more. Only the friends' first cars and the
+// player's have been parked so far: that car is at home, and a friend's lot
+// has a free place.
+void World::placeFirstReportable(uint32_t firstFriend) {
+    if (firstFriend >= players_.size() || players_[firstFriend].cars.size() < 2)
+        return;
+    const Player& owner = players_[firstFriend];
+    uint32_t carIndex = owner.cars[1];
+    for (uint32_t lot : owner.friends) {
+        if (!players_[lot].simulated)
+            continue;
+        for (int q = 2; q <= kPlaces; ++q) {
+            if (players_[lot].places[q - 1] == kNobody) {
+                parkAt(carIndex, lot, q, startMinute_ - (kReportableMinutes - 5));
+                return;
+            }
         }
     }
+}
 
-    // A few reports of the last days, so that the history has something to show.
-    for (int k = 0; k < 3 && !me->friends.empty(); ++k) {
-        uint32_t reporter = me->friends[random(me->friends.size())];
+// A few reports of the last days, so that the history has something to show,
+// and the feeds' first entries: those reports, the player's cars parked and
+// the friends' cars that came to the player's lot.
+void World::seedHistory() {
+    const uint32_t demo = demoPlayer();
+    Player& me = players_[demo];
+    for (int k = 0; k < 3 && !me.friends.empty(); ++k) {
+        uint32_t reporter = me.friends[random(me.friends.size())];
         int64_t when = startMinute_ - 1 - static_cast<int64_t>(random(6 * kMinutesPerDay));
-        me->reportsReceived.push_back(Report{when, reporter});
+        me.reportsReceived.push_back(Report{when, reporter});
+        // The car stood with the reporter's neighbour in the list: a car in
+        // the reporter's own lot would have got a ticket instead.
+        auto next = std::upper_bound(me.friends.begin(), me.friends.end(), reporter);
+        uint32_t lot = next == me.friends.end() ? me.friends.front() : *next;
+        if (lot == reporter)
+            continue;
+        const Car& car = cars_[me.cars[static_cast<size_t>(k) % me.cars.size()]];
+        addNewsAt(me.carNews, when, reportNews(reporter, lot, car));
     }
-    std::sort(me->reportsReceived.begin(), me->reportsReceived.end(),
+    std::sort(me.reportsReceived.begin(), me.reportsReceived.end(),
               [](const Report& a, const Report& b) { return a.minute < b.minute; });
+    for (uint32_t c : me.cars) {
+        const Car& car = cars_[c];
+        if (car.lot != kNobody)
+            addNewsAt(me.carNews, car.since, parkedNews(car, 0));
+    }
+    for (uint32_t c : me.places) {
+        if (c != kNobody)
+            addNewsAt(me.lotNews, cars_[c].since, arrivalNews(cars_[c]));
+    }
 }
 
 uint32_t World::addPlayer(uint64_t uin, std::string nick) {

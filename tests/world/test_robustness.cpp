@@ -21,6 +21,13 @@ TEST(Robustness, MalformedRequestsGetAnErrorNeverData) {
         {false, "/cgi-bin/parker_user_front?uin=12ab", "", "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=99999999999999999999", "", "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=12345", "", "-1003"},
+        // Accounts typed with blanks, however they are written.
+        {false, "/cgi-bin/parker_user_front?uin=%20100001", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=100001%20", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=100+001", "", "-1002"},
+        {false, "/cgi-bin/parker_user_info?uin=%20100001&field=0|3", "", "-1002"},
+        {true, "/cgi-bin/parker_user_sendmsg", "type=0&words=hi&id=1&note=0&touin= 100001",
+         "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=100002", "", "-31035"},
         {false, "/cgi-bin/parker_user_info?uin=-1&field=0|3", "", "-1002"},
         {false, "/cgi-bin/parker_user_dynamic", "", "-1002"},

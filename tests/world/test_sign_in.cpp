@@ -29,6 +29,8 @@ TEST(SignIn, ChecksAccountPasswordAndTheCodeOfThePicture) {
         {"unknown account", "999999", "secret", "ABCD", true, false},
         {"friend without a password", "", "", "ABCD", true, false},
         {"account not a number", "1e5", "secret", "ABCD", true, false},
+        {"account with a blank before", " 100001", "secret", "ABCD", true, false},
+        {"account with a blank inside", "100%20001", "secret", "ABCD", true, false},
         {"no picture fetched", "100001", "secret", "ABCD", false, false},
     };
     for (const auto& c : cases) {
