@@ -5,8 +5,21 @@
 
 namespace world {
 
+namespace {
+const char kMarkupType[] = "text/xml; charset=utf-8";
+}
+
 void sendMarkup(httplib::Response& res, const std::string& page) {
-    res.set_content(page, "text/xml; charset=utf-8");
+    res.set_content(page, kMarkupType);
+}
+
+void sendMarkup(httplib::Response& res, std::shared_ptr<const std::string> page) {
+    size_t length = page->size();
+    res.set_content_provider(
+        length, kMarkupType,
+        [page = std::move(page)](size_t offset, size_t count, httplib::DataSink& sink) {
+            return sink.write(page->data() + offset, count);
+        });
 }
 
 PlayerTurn beginPlayerTurn(const httplib::Request& req, httplib::Response& res, WorldState& state) {

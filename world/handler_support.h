@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <httplib.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ namespace world {
 
 // Game replies are UTF-8 mark-up.
 void sendMarkup(httplib::Response& res, const std::string& page);
+// The same for a shared page: the reply reads it where it is, without a copy.
+void sendMarkup(httplib::Response& res, std::shared_ptr<const std::string> page);
 
 // A game request's hold on the world: the world locked and brought up to the
 // present, and the signed-in player. Without a valid session the "not signed

@@ -79,8 +79,16 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
 
     server.Get("/cgi-bin/parker_user_friendpark",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   if (PlayerTurn turn = beginPlayerTurn(req, res, state))
-                       sendMarkup(res, friendListPage(state.world, turn.player));
+                   PlayerTurn turn = beginPlayerTurn(req, res, state);
+                   if (!turn)
+                       return;
+                   SharedPage& list = state.friendList;
+                   uint64_t version = state.world.version();
+                   if (!list.page || list.player != turn.player || list.version != version)
+                       list = SharedPage{turn.player, version,
+                                         std::make_shared<const std::string>(
+                                             friendListPage(state.world, turn.player))};
+                   sendMarkup(res, list.page);
                });
 
     server.Get("/cgi-bin/parker_user_info",

@@ -33,6 +33,8 @@ std::string usageText() {
            "  --speed X              game minutes per real minute, 0 stops the clock (default 1)\n"
            "  --challenge-every N    every Nth park and ticket asks for a verification code;\n"
            "                         0 never (default 0)\n"
+           "  --latency-ms N         every reply waits N milliseconds before it is sent,\n"
+           "                         as over a real network (default 0)\n"
            "  --test                 test mode: every verification code is ABCD, and\n"
            "                         POST /world/advance?minutes=N moves the game clock\n"
            "  --lifetime S           stop serving after S seconds (default: never)\n"
@@ -105,6 +107,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 bad();
             else
                 line.server.challengeEvery = static_cast<int>(*number);
+        } else if (arg == "--latency-ms") {
+            if (!number || *number > 60000)
+                bad();
+            else
+                line.server.latencyMs = static_cast<int>(*number);
         } else if (arg == "--lifetime") {
             auto seconds = parseDecimal(value);
             if (!seconds)

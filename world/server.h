@@ -36,6 +36,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;
+    socket_t listenSocket_ = -1;
 };
 
 } // namespace world

@@ -376,12 +376,14 @@ TEST(News, BothFeedsTellOfTheDaysBeforeTheStart) {
          records(me.get("/cgi-bin/parker_user_report_history"), "<opuin value", "</opuin>"))
         EXPECT_TRUE(carFeed.count(attribute(r, "value"))) << r;
     for (const std::string& c : cars(me))
-        if (attribute(c, "parkuin") != "0")
+        if (attribute(c, "parkuin") != "0") {
             EXPECT_TRUE(carFeed.count(attribute(c, "parkuin"))) << c;
+        }
     std::set<std::string> lotFeed = linkedAccounts(me.get("/cgi-bin/parker_user_dynamic?type=2"));
     for (const std::string& p : places(me, kMe))
-        if (p.find("carno=\"") != std::string::npos)
+        if (p.find("carno=\"") != std::string::npos) {
             EXPECT_TRUE(lotFeed.count(attribute(p, "uin"))) << p;
+        }
 }
 
 // Within a day of the start the owners of the lots where the player's two

@@ -21,7 +21,7 @@ CommandLine parse(std::vector<std::string> args) {
 TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     CommandLine line = parse({"--port", "0", "--seed", "42", "--friends", "99999", "--player",
                               "123456", "--password", "pw", "--speed", "2.5", "--challenge-every",
-                              "3", "--test", "--lifetime", "1.5"});
+                              "3", "--test", "--lifetime", "1.5", "--latency-ms", "40"});
     EXPECT_TRUE(line.error.empty()) << line.error;
     EXPECT_EQ(line.server.port, 0);
     EXPECT_EQ(line.setup.seed, 42u);
@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(line.server.challengeEvery, 3);
     EXPECT_TRUE(line.server.testMode);
     EXPECT_DOUBLE_EQ(line.lifetimeSeconds, 1.5);
+    EXPECT_EQ(line.server.latencyMs, 40);
     EXPECT_EQ(line.server.host, "127.0.0.1");
 
     const std::vector<std::vector<std::string>> bad = {
@@ -46,12 +47,15 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         {"--seed"},
         {"--bogus", "1"},
         {"--challenge-every", "1.5"},
+        {"--latency-ms", "60001"},
+        {"--latency-ms", "-5"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args).error.empty()) << args[0];
 
-    for (const char* option : {"--port", "--seed", "--friends", "--player", "--password", "--speed",
-                               "--challenge-every", "--test", "--host", "--lifetime", "--version"})
+    for (const char* option :
+         {"--port", "--seed", "--friends", "--player", "--password", "--speed", "--challenge-every",
+          "--test", "--host", "--lifetime", "--version", "--latency-ms"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
 }
 

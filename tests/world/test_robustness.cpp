@@ -1,7 +1,11 @@
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/support/world_fixture.h"
 
@@ -135,6 +139,74 @@ TEST(Robustness, ConcurrentPlayersKeepTheWorldConsistent) {
             }
         return 0;
     });
+}
+
+// Connections that send the start of a request and then nothing more.
+std::vector<int> hangingClients(int port, int count) {
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < count; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            break;
+        sockets.push_back(fd);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
+            break;
+    }
+    return sockets;
+}
+
+TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
+    RunningWorld world;
+    GameClient me = world.signedIn();
+    std::vector<int> hanging = hangingClients(world.port, 12);
+    ASSERT_EQ(hanging.size(), 12u);
+    // A client that gives up after a second still gets its answers, on new
+    // connections and on the signed-in one.
+    httplib::Client impatient("127.0.0.1", world.port);
+    impatient.set_connection_timeout(1, 0);
+    impatient.set_read_timeout(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto res = impatient.Get("/voxahome_v2/parker/js/cars.js");
+        ASSERT_TRUE(res) << i;
+        EXPECT_EQ(res->status, 200);
+        impatient.stop();
+    }
+    EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
+    for (int fd : hanging)
+        close(fd);
+}
+
+TEST(Robustness, RepliesWaitTheSetLatencyButTheClockControlDoesNot) {
+    WorldSetup setup;
+    setup.password = "secret";
+    setup.friends = 2;
+    ServerOptions options;
+    options.port = 0;
+    options.testMode = true;
+    options.latencyMs = 150;
+    WorldServer server(setup, options);
+    ASSERT_GT(server.bind(), 0);
+    server.start();
+    GameClient client(server.port());
+    auto timed = [&](auto request) {
+        auto start = std::chrono::steady_clock::now();
+        request();
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(timed([&] { client.get("/voxahome_v2/parker/js/cars.js"); }),
+              std::chrono::milliseconds(150));
+    EXPECT_EQ(client.status(), 200);
+    EXPECT_GE(timed([&] { client.get("/cgi-bin/parker_user_friendpark"); }),
+              std::chrono::milliseconds(150));
+    EXPECT_LT(timed([&] { client.post("/world/advance?minutes=1", ""); }),
+              std::chrono::milliseconds(150));
+    EXPECT_EQ(client.status(), 200);
 }
 
 TEST(Robustness, AWorldOfNinetyNineThousandFriendsStartsAndListsThemQuickly) {
