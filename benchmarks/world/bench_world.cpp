@@ -6,81 +6,33 @@
 //   rss_end_MiB) after it served 128 friend lists to 16 connections at a
 //   time, the world changing between rounds so that each round builds anew.
 
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <httplib.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-#include "text/digest.h"
-#include "world/server.h"
+#include "tests/support/world_fixture.h"
 
 extern char** environ;
 
 namespace {
 
-const char kPassword[] = "secret";
-
-std::string cookiePair(const std::string& setCookie) {
-    return setCookie.substr(0, setCookie.find(';'));
-}
-
-// Signs in as the demo player with the test mode's code; returns the cookies
-// to send, or empty.
-std::string signIn(httplib::Client& client) {
-    auto picture = client.Get("/getimage");
-    if (!picture)
-        return {};
-    std::string cookie = cookiePair(picture->get_header_value("Set-Cookie"));
-    auto login =
-        client.Post("/login", httplib::Headers{{"Cookie", cookie}},
-                    "u=100001&p=" + loginHash(md5Thrice(kPassword), "ABCD") + "&verifycode=ABCD",
-                    "application/x-www-form-urlencoded");
-    if (!login || login->get_header_value("Set-Cookie").empty())
-        return {};
-    return cookie + "; " + cookiePair(login->get_header_value("Set-Cookie"));
-}
-
-// A world in this process on a free loopback port, its clock stopped.
-struct LocalWorld {
-    explicit LocalWorld(int friends) : server(setup(friends), options()) {
-        port = server.bind();
-        server.start();
-    }
-    static world::WorldSetup setup(int friends) {
-        world::WorldSetup s;
-        s.friends = friends;
-        s.password = kPassword;
-        s.speed = 0;
-        return s;
-    }
-    static world::ServerOptions options() {
-        world::ServerOptions o;
-        o.port = 0;
-        o.testMode = true;
-        return o;
-    }
-    world::WorldServer server;
-    int port = -1;
-};
-
 void BM_ThousandRequestsOverOneConnection(benchmark::State& state) {
-    LocalWorld world(20);
-    httplib::Client client("127.0.0.1", world.port);
-    client.set_keep_alive(true);
-    httplib::Headers cookie{{"Cookie", signIn(client)}};
+    RunningWorld world(20);
+    GameClient me(world.port, true);
+    if (!me.signIn("100001", "secret")) {
+        state.SkipWithError("cannot sign in");
+        return;
+    }
     for (auto _ : state) {
         for (int i = 0; i < 1000; ++i) {
-            auto res = client.Get("/cgi-bin/parker_user_front?uin=100001", cookie);
-            if (!res || res->body.find("code=\"0\"") == std::string::npos) {
+            if (me.get("/cgi-bin/parker_user_front?uin=100001").find("code=\"0\"") ==
+                std::string::npos) {
                 state.SkipWithError("no lot page");
                 return;
             }
@@ -90,40 +42,17 @@ void BM_ThousandRequestsOverOneConnection(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandRequestsOverOneConnection)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Connections that send the start of a request and then nothing more.
-std::vector<int> hangingClients(int port, int count) {
-    std::vector<int> sockets;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
-    for (int i = 0; i < count; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            break;
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0) {
-            close(fd);
-            break;
-        }
-        sockets.push_back(fd);
-    }
-    return sockets;
-}
-
 void BM_RequestWhileTwelveClientsHang(benchmark::State& state) {
-    LocalWorld world(20);
+    RunningWorld world(20);
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<int> hanging = hangingClients(world.port, 12);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         state.ResumeTiming();
-        httplib::Client client("127.0.0.1", world.port);
-        client.set_read_timeout(60, 0);
-        auto res = client.Get("/voxahome_v2/parker/js/cars.js");
+        GameClient client(world.port);
+        std::string script = client.get("/voxahome_v2/parker/js/cars.js");
         state.PauseTiming();
-        if (!res || res->status != 200)
+        if (script.empty())
             state.SkipWithError("no catalogue");
         for (int fd : hanging)
             close(fd);
@@ -147,7 +76,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         std::vector<std::string> args = {VOXA_WORLD_BINARY, "--port",     "0",
-                                         "--test",          "--password", kPassword};
+                                         "--test",          "--password", "secret"};
         args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args)
@@ -200,36 +129,35 @@ WorldProcess& bigWorld() {
 }
 
 void BM_FriendListOf99999(benchmark::State& state) {
-    httplib::Client client("127.0.0.1", bigWorld().port());
-    client.set_keep_alive(true);
-    client.set_read_timeout(60, 0);
-    httplib::Headers cookie{{"Cookie", signIn(client)}};
+    GameClient me(bigWorld().port(), true);
+    me.signIn("100001", "secret");
+    // The first request builds the list; the figure is for sending it again.
+    me.get("/cgi-bin/parker_user_friendpark");
     for (auto _ : state) {
-        auto res = client.Get("/cgi-bin/parker_user_friendpark", cookie);
-        if (!res || res->body.size() < 10'000'000) {
+        std::string list = me.get("/cgi-bin/parker_user_friendpark");
+        if (list.size() < 10'000'000) {
             state.SkipWithError("short friend list");
             return;
         }
-        state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(res->body.size()));
+        state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(list.size()));
     }
 }
 BENCHMARK(BM_FriendListOf99999)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemoryServing99999ToManyConnections(benchmark::State& state) {
     WorldProcess& world = bigWorld();
-    httplib::Client control("127.0.0.1", world.port());
-    std::string cookie = signIn(control);
+    GameClient control(world.port());
     double start = world.residentMiB();
     for (auto _ : state) {
         for (int round = 0; round < 8; ++round) {
-            control.Post("/world/advance?minutes=1", "", "application/x-www-form-urlencoded");
+            control.post("/world/advance?minutes=1", "");
             std::vector<std::thread> clients;
             for (int k = 0; k < 16; ++k)
                 clients.emplace_back([&] {
-                    httplib::Client client("127.0.0.1", world.port());
-                    client.set_read_timeout(60, 0);
-                    auto res = client.Get("/cgi-bin/parker_user_friendpark", {{"Cookie", cookie}});
-                    benchmark::DoNotOptimize(res);
+                    // A client of its own, on connections of its own.
+                    GameClient me(world.port());
+                    me.signIn("100001", "secret");
+                    benchmark::DoNotOptimize(me.get("/cgi-bin/parker_user_friendpark"));
                 });
             for (std::thread& t : clients)
                 t.join();

@@ -13,7 +13,9 @@
 // as the assistant's cookie store does.
 class GameClient {
 public:
-    explicit GameClient(int port);
+    // keepAlive: one connection for all requests, as the assistant's client
+    // does; otherwise a connection per request.
+    explicit GameClient(int port, bool keepAlive = false);
 
     // Reply body, or empty when the request failed; status() tells the status.
     std::string get(const std::string& path);
@@ -39,6 +41,10 @@ std::string attribute(const std::string& text, const std::string& name);
 // Every piece of text from an occurrence of open up to the next close.
 std::vector<std::string> records(const std::string& text, const std::string& open,
                                  const std::string& close);
+
+// Connections that send the start of a request's headers and then nothing
+// more, as stalled clients do; the caller closes them.
+std::vector<int> hangingClients(int port, int count);
 
 // A world of its own for one test: fixed seed, stopped clock, test mode, on a
 // free loopback port. The demo player is 100001 with the password "secret".

@@ -1,9 +1,6 @@
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -69,16 +66,25 @@ TEST(Robustness, OversizedBodiesAndWrongMethodsGetHttpErrors) {
     EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
 }
 
-TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+// A world of two friends on a free port, with the server options given.
+std::unique_ptr<WorldServer> smallWorld(bool testMode, int latencyMs = 0) {
     WorldSetup setup;
     setup.password = "secret";
     setup.friends = 2;
     ServerOptions options;
     options.port = 0;
-    WorldServer plain(setup, options);
-    ASSERT_GT(plain.bind(), 0);
-    plain.start();
-    GameClient client(plain.port());
+    options.testMode = testMode;
+    options.latencyMs = latencyMs;
+    auto server = std::make_unique<WorldServer>(setup, options);
+    if (server->bind() > 0)
+        server->start();
+    return server;
+}
+
+TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+    auto plain = smallWorld(false);
+    ASSERT_GT(plain->port(), 0);
+    GameClient client(plain->port());
     client.post("/world/advance?minutes=600", "");
     EXPECT_EQ(client.status(), 404);
 
@@ -141,26 +147,6 @@ TEST(Robustness, ConcurrentPlayersKeepTheWorldConsistent) {
     });
 }
 
-// Connections that send the start of a request and then nothing more.
-std::vector<int> hangingClients(int port, int count) {
-    std::vector<int> sockets;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
-    for (int i = 0; i < count; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            break;
-        sockets.push_back(fd);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
-            break;
-    }
-    return sockets;
-}
-
 TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
     RunningWorld world;
     GameClient me = world.signedIn();
@@ -183,17 +169,9 @@ TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
 }
 
 TEST(Robustness, RepliesWaitTheSetLatencyButTheClockControlDoesNot) {
-    WorldSetup setup;
-    setup.password = "secret";
-    setup.friends = 2;
-    ServerOptions options;
-    options.port = 0;
-    options.testMode = true;
-    options.latencyMs = 150;
-    WorldServer server(setup, options);
-    ASSERT_GT(server.bind(), 0);
-    server.start();
-    GameClient client(server.port());
+    auto server = smallWorld(true, 150);
+    ASSERT_GT(server->port(), 0);
+    GameClient client(server->port());
     auto timed = [&](auto request) {
         auto start = std::chrono::steady_clock::now();
         request();
