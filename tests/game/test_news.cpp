@@ -34,6 +34,8 @@ std::vector<std::string> feedTexts(NewsFeed feed) {
 }
 
 TEST_F(News, EnteringThePageShowsTheCarsFeedWhateverTabWasLast) {
+    ASSERT_FALSE(feedTexts(NewsFeed::cars).empty()) << "a fresh world has news";
+    ASSERT_FALSE(feedTexts(NewsFeed::lot).empty());
     main().超级列表框_我的车位近况.addRow({"old", "row"});
     main().高级选择夹2.setCurrentIndex(1);
     showCarNews(main());
