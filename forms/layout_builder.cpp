@@ -9,8 +9,8 @@ LayoutBuilder::LayoutBuilder(uint16_t windowNumber, std::string_view name, std::
     : nextControl_(kControlIdTag | (uint32_t{windowNumber} << 16) | 1),
       nextMenuItem_(kMenuItemIdTag | (uint32_t{windowNumber} << 16) | 1) {
     layout_.id = kWindowIdTag | 0x010000 | windowNumber;
-    layout_.name = toGbk(name);
-    layout_.title = toGbk(title);
+    layout_.name = utf8ToLocal(name);
+    layout_.title = utf8ToLocal(title);
     layout_.left = place.left;
     layout_.top = place.top;
     layout_.width = place.width;
@@ -35,12 +35,12 @@ ControlLayout& LayoutBuilder::add(ControlKind kind, std::string_view name, Place
     ControlLayout control;
     control.id = nextControl_++;
     control.kind = kind;
-    control.name = toGbk(name);
+    control.name = utf8ToLocal(name);
     control.left = place.left;
     control.top = place.top;
     control.width = place.width;
     control.height = place.height;
-    control.caption = toGbk(caption);
+    control.caption = utf8ToLocal(caption);
     control.parent = parent;
     return append(std::move(control));
 }
@@ -69,14 +69,10 @@ ControlLayout& LayoutBuilder::addMenuItem(std::string_view caption) {
     // Menu items are named "菜单_" and their caption so that the program can
     // address them like any control; separators stay nameless.
     if (caption != "-")
-        item.name = toGbk("菜单_") + toGbk(caption);
-    item.caption = toGbk(caption);
+        item.name = utf8ToLocal("菜单_") + utf8ToLocal(caption);
+    item.caption = utf8ToLocal(caption);
     item.itemOfPrecedingMenu = true;
     return append(std::move(item));
-}
-
-std::string toGbk(std::string_view utf8) {
-    return utf8ToLocal(utf8);
 }
 
 std::vector<ListColumn> columns(std::initializer_list<ColumnSpec> specs) {
@@ -84,7 +80,7 @@ std::vector<ListColumn> columns(std::initializer_list<ColumnSpec> specs) {
     result.reserve(specs.size());
     for (const ColumnSpec& spec : specs) {
         ListColumn column;
-        column.title = toGbk(spec.title);
+        column.title = utf8ToLocal(spec.title);
         column.width = spec.width;
         column.alignment = spec.alignment;
         result.push_back(std::move(column));
@@ -96,7 +92,7 @@ std::vector<std::string> texts(std::initializer_list<std::string_view> utf8) {
     std::vector<std::string> result;
     result.reserve(utf8.size());
     for (std::string_view text : utf8)
-        result.push_back(toGbk(text));
+        result.push_back(utf8ToLocal(text));
     return result;
 }
 

@@ -55,9 +55,6 @@ private:
     uint32_t nextMenuItem_;
 };
 
-// UTF-8 source text to the program's GBK.
-std::string toGbk(std::string_view utf8);
-
 std::vector<ListColumn> columns(std::initializer_list<ColumnSpec> specs);
 std::vector<std::string> texts(std::initializer_list<std::string_view> utf8);
 

@@ -1,6 +1,7 @@
 #include "forms/main_window_layout.h"
 
 #include "forms/layout_builder.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -245,12 +246,12 @@ void addProductPanel(LayoutBuilder& b) {
 std::string productPageHtml() {
     // The first line stays blank and the text keeps off the left edge: the
     // group box clips the page's top and left border.
-    return toGbk("<html><body><div style=\"margin-left:12px\"><p>&nbsp;</p>"
-                 "<h3>Voxa停车位辅助器</h3>"
-                 "<p>自动停车：把空闲的汽车停进好友的空车位。</p>"
-                 "<p>自动贴条：车停满设置的分钟数后自动贴条。</p>"
-                 "<p>举报：好友的车停够8小时即可举报。</p>"
-                 "</div></body></html>");
+    return utf8ToLocal("<html><body><div style=\"margin-left:12px\"><p>&nbsp;</p>"
+                       "<h3>Voxa停车位辅助器</h3>"
+                       "<p>自动停车：把空闲的汽车停进好友的空车位。</p>"
+                       "<p>自动贴条：车停满设置的分钟数后自动贴条。</p>"
+                       "<p>举报：好友的车停够8小时即可举报。</p>"
+                       "</div></body></html>");
 }
 
 WindowLayout mainWindowLayout() {

@@ -41,8 +41,10 @@ void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& 
     });
 }
 
-std::string askVerificationCode(const CodePromptSound& sound) {
+std::string askVerificationCode(const CodePromptSound& sound, const std::string& command) {
     if (auto dialog = OpenWindow<CodePromptDialog>::open()) {
+        if (!command.empty())
+            dialog->window().setTitle(dialog->window().title() + command);
         connectCodePromptHandlers(dialog->form(), sound);
         runtime().showModal(dialog->window());
     }

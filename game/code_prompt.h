@@ -23,8 +23,10 @@ CodePromptSound promptSoundOf(MainWindow& main);
 void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& sound);
 
 // Opens the verification dialog modally and returns the code typed there
-// (also left in lastActionCode).
-std::string askVerificationCode(const CodePromptSound& sound);
+// (also left in lastActionCode). `command` (GBK), when given, follows the
+// dialog's title, so that a player called to the window during a batch sees
+// which command asks: "停车" or "贴条".
+std::string askVerificationCode(const CodePromptSound& sound, const std::string& command = {});
 
 // The file the prompt sound plays: "/sound/01.wav" under the program's folder.
 std::string promptSoundPath();

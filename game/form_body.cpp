@@ -1,5 +1,7 @@
 #include "game/form_body.h"
 
+#include "text/hex.h"
+
 void FormBody::addName(std::string_view name) {
     if (!text_.empty())
         text_.push_back('&');
@@ -24,7 +26,6 @@ std::string encodeTypedValue(std::string_view value) {
 }
 
 std::string percentEncode(std::string_view value, std::string_view characters) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
@@ -32,10 +33,8 @@ std::string percentEncode(std::string_view value, std::string_view characters) {
             out.push_back(c);
             continue;
         }
-        auto byte = static_cast<unsigned char>(c);
         out.push_back('%');
-        out.push_back(kDigits[byte >> 4]);
-        out.push_back(kDigits[byte & 0x0F]);
+        out += hexText(std::string_view(&c, 1));
     }
     return out;
 }

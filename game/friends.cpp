@@ -109,6 +109,7 @@ void fetchFriendList(MainWindow& main) {
     {
         const GameReply page = getGamePage(kFriendListPath);
         const std::vector<std::string_view> records = friendRecordTextsOf(page.text());
+        pumpMessages(0);
         const size_t count = std::min(records.size(), state.friendTable.capacity());
         state.friendTable.createRecords(static_cast<int64_t>(count));
         friendRows.resize(count);

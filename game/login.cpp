@@ -6,6 +6,7 @@
 #include "image/state.h"
 #include "net/http.h"
 #include "text/encoding.h"
+#include "text/support.h"
 
 std::string fetchVerificationPicture() {
     return httpRequest(loginServerUrl("/getimage"));

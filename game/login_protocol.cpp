@@ -3,14 +3,7 @@
 #include "game/form_body.h"
 #include "text/digest.h"
 #include "text/encoding.h"
-
-std::string_view trimSpaces(std::string_view text) {
-    size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string_view::npos)
-        return {};
-    size_t end = text.find_last_not_of(' ');
-    return text.substr(begin, end - begin + 1);
-}
+#include "text/support.h"
 
 std::string passwordDigest(std::string_view password) {
     return md5Thrice(localToUtf8(password));
@@ -18,10 +11,6 @@ std::string passwordDigest(std::string_view password) {
 
 std::string loginHashFromDigest(std::string_view digest, std::string_view code) {
     return loginHash(digest, localToUtf8(trimSpaces(code)));
-}
-
-std::string computeLoginPassword(std::string_view password, std::string_view code) {
-    return loginHashFromDigest(passwordDigest(trimSpaces(password)), code);
 }
 
 std::string loginSuccessAddress(std::string_view imageServerUrl) {

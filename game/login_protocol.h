@@ -14,9 +14,6 @@ std::string passwordDigest(std::string_view password);
 // code trimmed of spaces first.
 std::string loginHashFromDigest(std::string_view passwordDigest, std::string_view code);
 
-// md5(md5_3(trimmed password) + trimmed code in upper case).
-std::string computeLoginPassword(std::string_view password, std::string_view code);
-
 // The address of the platform's login-success page, percent-encoded as the
 // "u1" field carries it.
 std::string loginSuccessAddress(std::string_view imageServerUrl);
@@ -27,6 +24,3 @@ std::string buildLoginBody(std::string_view successAddress, std::string_view acc
 
 // The reply is read byte for byte as GBK and succeeds when it says "登陆成功".
 bool isLoginSuccess(std::string_view reply);
-
-// The text without leading and trailing spaces.
-std::string_view trimSpaces(std::string_view text);

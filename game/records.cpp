@@ -130,6 +130,14 @@ void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& frie
     state.friendCount = static_cast<int64_t>(count);
 }
 
+std::string friendNickOf(const ProgramState& state, std::string_view uin) {
+    for (int64_t k = 1; k <= state.friendCount; ++k) {
+        if (state.friendTable.field(k, kUin) == uin)
+            return std::string(state.friendTable.field(k, kNick));
+    }
+    return {};
+}
+
 FriendRecord friendAt(const ProgramState& state, int64_t k) {
     FriendRecord f;
     if (k < 1 || k > state.friendCount)

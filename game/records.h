@@ -77,6 +77,9 @@ void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& frie
 // Writes friend k (from 1) into the table, leaving friendCount alone; false
 // beyond the table's capacity.
 bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f);
+// The nickname of the first friend of the last load with this account;
+// empty when none has it.
+std::string friendNickOf(const ProgramState& state, std::string_view uin);
 // Friend k (from 1) of the table; empty fields for an index outside
 // 1..friendCount.
 FriendRecord friendAt(const ProgramState& state, int64_t k);

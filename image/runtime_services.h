@@ -10,7 +10,9 @@
 // every operation with a scripted runtime and the program runs with the Qt one.
 // Every text is GBK.
 
-class Window; // runtime/window.h: a window built from its layout
+// A window as the runtime knows it: an opaque handle whose type the runtime
+// defines. The contract only hands it back by reference and never looks inside.
+class Window;
 
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };

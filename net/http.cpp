@@ -13,6 +13,7 @@
 
 #include "net/url.h"
 #include "text/pacing.h"
+#include "text/support.h"
 
 namespace {
 
@@ -108,41 +109,16 @@ HttpTimeouts currentTimeouts;
 
 // ---- header block --------------------------------------------------------
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool containsNoCase(std::string_view haystack, std::string_view needle) {
-    for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-        bool same = true;
-        for (size_t j = 0; j < needle.size() && same; ++j)
-            same = lowerAscii(haystack[i + j]) == lowerAscii(needle[j]);
-        if (same)
-            return true;
-    }
-    return false;
-}
-
-bool isPost(std::string_view method) {
-    if (method.size() != 4)
-        return false;
-    for (size_t i = 0; i < 4; ++i) {
-        if (lowerAscii(method[i]) != "post"[i])
-            return false;
-    }
-    return true;
-}
-
 // The caller's lines, then each default header the block does not already
 // name, then for a POST with a body its type and length.
 std::string completeHeaderBlock(std::string_view extraHeaders, std::string_view url, bool post,
                                 size_t bodySize) {
     std::string block(extraHeaders);
-    if (!containsNoCase(block, "Accept: "))
+    if (findIgnoringCase(block, "Accept: ") == std::string_view::npos)
         block += acceptLine;
-    if (!containsNoCase(block, "Referer: "))
+    if (findIgnoringCase(block, "Referer: ") == std::string_view::npos)
         block.append("Referer: ").append(url).append("\r\n");
-    if (!containsNoCase(block, "Accept-Language: "))
+    if (findIgnoringCase(block, "Accept-Language: ") == std::string_view::npos)
         block += "Accept-Language: zh-cn\r\n";
     if (post && bodySize > 0) {
         block += "Content-Type: application/x-www-form-urlencoded\r\n";
@@ -156,10 +132,6 @@ std::string_view headerName(std::string_view line) {
     while (!name.empty() && (name.back() == ' ' || name.back() == '\t'))
         name.remove_suffix(1);
     return name;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && containsNoCase(a, b);
 }
 
 struct SlistFree {
@@ -198,9 +170,10 @@ std::optional<Slist> wireHeaders(std::string_view block, bool post, size_t bodyS
         if (line.empty())
             continue;
         std::string_view name = headerName(line);
-        if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding"))
+        if (equalsIgnoringCase(name, "Content-Length") ||
+            equalsIgnoringCase(name, "Transfer-Encoding"))
             continue;
-        namesContentType = namesContentType || sameName(name, "Content-Type");
+        namesContentType = namesContentType || equalsIgnoringCase(name, "Content-Type");
         if (!append(list, std::string(line)))
             return std::nullopt;
     }
@@ -356,7 +329,7 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
     if (options.responseHeaders)
         options.responseHeaders->clear();
     exchange.responseHeaders = options.responseHeaders;
-    const bool post = isPost(options.method);
+    const bool post = equalsIgnoringCase(options.method, "POST");
     exchange.bodySize = post ? options.body.size() : 0;
     std::string block = completeHeaderBlock(options.extraHeaders, url, post, exchange.bodySize);
     if (options.completedHeaders)

@@ -4,45 +4,16 @@
 #include <climits>
 #include <cmath>
 
+#include "text/support.h"
+
 namespace {
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
-// Lower-cases ASCII letters only, stepping over the trail byte of each GBK
-// double-byte character so that it is never mistaken for a letter.
-std::string lowerLocal(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size()) {
-            out += text[i];
-            out += text[++i];
-        } else {
-            out += lowerAscii(text[i]);
-        }
-    }
-    return out;
-}
 
 // Scheme, host and port as written: after "http://" up to the next "/", or,
 // without that scheme, everything before the first "/".
 std::string_view authorityOf(std::string_view url) {
     constexpr std::string_view scheme = "http://";
     size_t start = 0;
-    if (url.size() >= scheme.size() && equalsNoCase(url.substr(0, scheme.size()), scheme))
+    if (url.size() >= scheme.size() && equalsIgnoringCase(url.substr(0, scheme.size()), scheme))
         start = scheme.size();
     size_t slash = url.find('/', start);
     if (slash == std::string_view::npos)
@@ -75,21 +46,11 @@ int leadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
-size_t findNoCase(std::string_view haystack, std::string_view needle) {
-    if (needle.size() > haystack.size())
-        return std::string_view::npos;
-    for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-        if (equalsNoCase(haystack.substr(i, needle.size()), needle))
-            return i;
-    }
-    return std::string_view::npos;
-}
-
 } // namespace
 
 std::string hostOfUrl(std::string_view url) {
     std::string_view authority = authorityOf(url);
-    return lowerLocal(authority.substr(0, authority.find(':')));
+    return lowerAsciiLetters(authority.substr(0, authority.find(':')));
 }
 
 int portOfUrl(std::string_view url) {
@@ -101,7 +62,7 @@ int portOfUrl(std::string_view url) {
 }
 
 std::string pathOfUrl(std::string_view url) {
-    size_t host = findNoCase(url, hostOfUrl(url));
+    size_t host = findIgnoringCase(url, hostOfUrl(url));
     if (host == std::string_view::npos)
         return "/";
     size_t slash = url.find('/', host);

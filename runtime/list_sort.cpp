@@ -7,19 +7,7 @@
 
 #include "runtime/list_view.h"
 #include "text/sorting.h"
-
-namespace {
-
-std::string trimmedBlanks(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return {};
-    const size_t last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-} // namespace
+#include "text/support.h"
 
 int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, bool ascending) {
     using Clock = std::chrono::steady_clock;
@@ -47,7 +35,7 @@ int64_t sortListRows(ListView& list, int column, int type, bool caseSensitive, b
     std::vector<std::string> keys;
     keys.reserve(rows.size());
     for (const ListRow& row : rows)
-        keys.push_back(trimmedBlanks(row.cells[static_cast<size_t>(column)]));
+        keys.emplace_back(trimSpaces(row.cells[static_cast<size_t>(column)], " \t\r\n"));
     if (!list.reorderRows(sortedRowOrder(keys, type, caseSensitive, ascending)))
         return elapsed();
 

@@ -3,6 +3,9 @@
 #include <array>
 #include <openssl/evp.h>
 
+#include "text/encoding.h"
+#include "text/hex.h"
+
 namespace {
 
 using Digest = std::array<unsigned char, 16>;
@@ -13,17 +16,8 @@ std::string lowBytesOfCharacters(std::string_view utf8) {
     std::string out;
     size_t i = 0;
     while (i < utf8.size()) {
-        unsigned char b = static_cast<unsigned char>(utf8[i]);
-        size_t length = b < 0x80             ? 1
-                        : (b & 0xE0) == 0xC0 ? 2
-                        : (b & 0xF0) == 0xE0 ? 3
-                        : (b & 0xF8) == 0xF0 ? 4
-                                             : 1;
-        if (i + length > utf8.size())
-            length = 1;
-        unsigned int cp = length == 1 ? b : b & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        Utf8Character c = firstUtf8Character(utf8.substr(i));
+        char32_t cp = c.length ? c.codePoint : static_cast<unsigned char>(utf8[i]);
         if (cp > 0xFFFF) { // two units, a surrogate pair
             cp -= 0x10000;
             out.push_back(static_cast<char>((0xD800 + (cp >> 10)) & 0xFF));
@@ -31,7 +25,7 @@ std::string lowBytesOfCharacters(std::string_view utf8) {
         } else {
             out.push_back(static_cast<char>(cp & 0xFF));
         }
-        i += length;
+        i += c.length ? c.length : 1;
     }
     return out;
 }
@@ -49,27 +43,21 @@ Digest md5Of(std::string_view bytes) {
     return d;
 }
 
-std::string upperHex(const Digest& d) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : d) {
-        out.push_back(digits[b >> 4]);
-        out.push_back(digits[b & 0xF]);
-    }
-    return out;
+std::string_view bytesOf(const Digest& d) {
+    return std::string_view(reinterpret_cast<const char*>(d.data()), d.size());
 }
 
 } // namespace
 
 std::string md5Upper(std::string_view utf8) {
-    return upperHex(md5Of(lowBytesOfCharacters(utf8)));
+    return hexText(bytesOf(md5Of(lowBytesOfCharacters(utf8))));
 }
 
 std::string md5Thrice(std::string_view utf8) {
     Digest d = md5Of(lowBytesOfCharacters(utf8));
     for (int i = 0; i < 2; ++i)
-        d = md5Of(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
-    return upperHex(d);
+        d = md5Of(bytesOf(d));
+    return hexText(bytesOf(d));
 }
 
 std::string loginHash(std::string_view passwordDigest, std::string_view code) {

@@ -66,39 +66,6 @@ Converter& utf16ToGbk() {
     return converter;
 }
 
-// Length of the well-formed UTF-8 sequence at s (1 to 4), or 0 when the bytes
-// there are not one.
-size_t utf8SequenceLength(const unsigned char* s, size_t size) {
-    unsigned char b = s[0];
-    size_t length;
-    uint32_t min;
-    if (b < 0x80)
-        return 1;
-    if ((b & 0xE0) == 0xC0) {
-        length = 2;
-        min = 0x80;
-    } else if ((b & 0xF0) == 0xE0) {
-        length = 3;
-        min = 0x800;
-    } else if ((b & 0xF8) == 0xF0) {
-        length = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (size < length)
-        return 0;
-    uint32_t cp = b & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((s[i] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
-}
-
 size_t asciiRunLength(const char* s, size_t size) {
     // Eight bytes at a time while none of them has its high bit set or is
     // zero; a word with either is finished byte by byte.
@@ -118,6 +85,40 @@ size_t asciiRunLength(const char* s, size_t size) {
 }
 
 } // namespace
+
+Utf8Character firstUtf8Character(std::string_view utf8) {
+    if (utf8.empty())
+        return {};
+    auto byteAt = [&](size_t i) { return static_cast<unsigned char>(utf8[i]); };
+    unsigned char b = byteAt(0);
+    size_t length;
+    char32_t min;
+    if (b < 0x80)
+        return {b, 1};
+    if ((b & 0xE0) == 0xC0) {
+        length = 2;
+        min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        length = 3;
+        min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        length = 4;
+        min = 0x10000;
+    } else {
+        return {};
+    }
+    if (utf8.size() < length)
+        return {};
+    char32_t cp = b & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byteAt(i) & 0xC0) != 0x80)
+            return {};
+        cp = (cp << 6) | (byteAt(i) & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return {};
+    return {cp, length};
+}
 
 std::string utf8ToLocal(std::string_view utf8) {
     std::string out;
@@ -142,8 +143,7 @@ std::string utf8ToLocal(std::string_view utf8) {
                 break;
             // A character GBK cannot show, or bytes that are no UTF-8: one "?"
             // for the whole sequence, or for the single stray byte.
-            size_t length =
-                utf8SequenceLength(reinterpret_cast<const unsigned char*>(s + i), end - i);
+            size_t length = firstUtf8Character(utf8.substr(i, end - i)).length;
             out.push_back(kReplacement);
             i += length ? length : 1;
         }

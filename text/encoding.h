@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,14 @@ std::string wideToLocal(std::u16string_view wide);
 // GBK text to UTF-8, for showing a text in the window toolkit or writing it
 // into a UTF-8 reply. Bytes that are not valid GBK become U+FFFD.
 std::string localToUtf8(std::string_view local);
+
+// One character read from the start of a UTF-8 text.
+struct Utf8Character {
+    char32_t codePoint = 0;
+    size_t length = 0; // 1 to 4 bytes; 0 when the text starts with no character
+};
+
+// The character at the start of the text. Length 0 when the text is empty or
+// its first bytes are no well-formed sequence: a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
+Utf8Character firstUtf8Character(std::string_view utf8);

@@ -50,16 +50,6 @@ std::string unitToLocal(char16_t unit) {
 
 } // namespace
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string decodeHexEntities(std::string_view text) {
     size_t marker = text.find(kMarker);
     if (marker == std::string_view::npos)

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/hex.h" // the digits that references are written in
+
 // The game server writes nicknames, messages and news texts with hexadecimal
 // character references: "&#x" (lower-case x only), two or four characters and
 // ";". Two characters stand for one byte, four for one UTF-16 unit that is
@@ -30,6 +32,3 @@ int64_t hexTextToInt(std::string_view text);
 // (low 16 bits first, then the high 16 bits when not zero); "?" for a unit GBK
 // cannot show, the empty text for 0.
 std::string hexCodeToLocalChar(std::string_view text);
-
-// The value of a hexadecimal digit, -1 for any other character.
-int hexDigitValue(char c);

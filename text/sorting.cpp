@@ -34,20 +34,6 @@ int compareValues(double a, double b) {
     return difference < 0 ? -1 : 1;
 }
 
-// Lower-cases the ASCII letters of a GBK text; the second byte of a two-byte
-// character may look like a letter and is left alone.
-std::string foldCase(std::string_view text) {
-    std::string folded(text);
-    for (size_t i = 0; i < folded.size(); ++i) {
-        unsigned char b = static_cast<unsigned char>(folded[i]);
-        if (b >= 0x81 && b <= 0xFE)
-            ++i;
-        else if (b >= 'A' && b <= 'Z')
-            folded[i] = static_cast<char>(b - 'A' + 'a');
-    }
-    return folded;
-}
-
 // The interval-halving search shared by both key kinds. compareAt(i) compares
 // the new key with the key at 0-based place i; stopOnEqual ends the search at
 // the first equal key met in the halving loop, as texts do.
@@ -223,9 +209,10 @@ int compareCellTexts(const std::vector<std::string>& keys, std::string_view key,
         place =
             insertionPlace(keys.size(), true, [&](size_t i) { return compareTexts(key, keys[i]); });
     } else {
-        std::string folded = foldCase(key);
-        place = insertionPlace(keys.size(), true,
-                               [&](size_t i) { return compareTexts(folded, foldCase(keys[i])); });
+        std::string folded = lowerAsciiLetters(key);
+        place = insertionPlace(keys.size(), true, [&](size_t i) {
+            return compareTexts(folded, lowerAsciiLetters(keys[i]));
+        });
     }
     return static_cast<int>(place);
 }
@@ -253,7 +240,7 @@ std::vector<size_t> sortedRowOrder(const std::vector<std::string>& keys, int typ
         if (!caseSensitive) {
             folded.reserve(keys.size());
             for (const std::string& key : keys)
-                folded.push_back(foldCase(key));
+                folded.push_back(lowerAsciiLetters(key));
         }
         const std::vector<std::string>& texts = caseSensitive ? keys : folded;
         RowSequence sequence;

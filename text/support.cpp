@@ -4,6 +4,47 @@
 #include <cstring>
 #include <limits>
 
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+size_t findIgnoringCase(std::string_view haystack, std::string_view needle) {
+    for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
+        if (equalsIgnoringCase(haystack.substr(i, needle.size()), needle))
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+std::string lowerAsciiLetters(std::string_view text) {
+    std::string out(text);
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto byte = static_cast<unsigned char>(out[i]);
+        if (byte >= 0x81 && byte <= 0xFE)
+            ++i;
+        else
+            out[i] = lowerAscii(out[i]);
+    }
+    return out;
+}
+
+std::string_view trimSpaces(std::string_view text, std::string_view blanks) {
+    size_t begin = text.find_first_not_of(blanks);
+    if (begin == std::string_view::npos)
+        return {};
+    return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
+}
+
 int compareTexts(std::string_view a, std::string_view b) {
     size_t common = a.size() < b.size() ? a.size() : b.size();
     int order = common ? std::memcmp(a.data(), b.data(), common) : 0;
@@ -26,17 +67,4 @@ int64_t truncateToInteger(double value) {
     if (value < -kLimit)
         return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(value);
-}
-
-std::optional<std::string> joinByteStrings(std::initializer_list<std::string_view> parts) {
-    size_t total = 0;
-    for (std::string_view part : parts)
-        total += part.size();
-    if (total == 0)
-        return std::nullopt;
-    std::string joined;
-    joined.reserve(total);
-    for (std::string_view part : parts)
-        joined.append(part);
-    return joined;
 }

@@ -1,13 +1,30 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 
 // Small operations on texts, byte strings and numbers whose rules differ from
 // what C++ offers out of the box.
+
+// An ASCII capital in lower case; every other byte, GBK's included, stays as
+// it is, whatever the locale.
+char lowerAscii(char c);
+
+// Equal but for the case of ASCII letters.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// Where needle first occurs in haystack, the case of ASCII letters aside;
+// std::string_view::npos when it does not. An empty needle is found at 0.
+size_t findIgnoringCase(std::string_view haystack, std::string_view needle);
+
+// A GBK text with its ASCII letters lower-cased. The trail byte of a
+// double-byte character may look like a letter and stays as it is.
+std::string lowerAsciiLetters(std::string_view text);
+
+// The text without the leading and trailing bytes listed in `blanks`.
+std::string_view trimSpaces(std::string_view text, std::string_view blanks = " ");
 
 // Compares two texts byte by byte as unsigned values: 0 when equal, otherwise
 // -1 or +1 by the first differing byte (a text that is a prefix of the other
@@ -19,7 +36,3 @@ int compareTexts(const char* a, const char* b);
 // Rounds toward zero. Values beyond the 64-bit range give the nearest limit,
 // and NaN gives 0.
 int64_t truncateToInteger(double value);
-
-// All bytes of the parts in order, or no byte string (std::nullopt) when they
-// hold no byte at all. A missing part is passed as an empty view.
-std::optional<std::string> joinByteStrings(std::initializer_list<std::string_view> parts);

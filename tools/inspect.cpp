@@ -14,8 +14,15 @@
 #include "launcher/payload.h"
 #include "text/encoding.h"
 #include "tools/elf_section.h"
+#include "tools/tool_options.h"
 
 namespace {
+
+constexpr ToolUsage kUsage = {
+    "voxa-inspect",
+    "usage: voxa-inspect FILE\n"
+    "Prints what a program image or a payload container holds. FILE may be a bare image,\n"
+    "a bare payload, or a program that carries either.\n"};
 
 // Texts inside are GBK; the terminal wants UTF-8.
 std::string shown(const std::string& local) {
@@ -168,13 +175,12 @@ int inspectPayload(std::span<const uint8_t> bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: voxa-inspect FILE\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
+    std::string path;
+    if (std::optional<int> status = readFileArgument(argc, argv, kUsage, path))
+        return *status;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(stderr, "voxa-inspect: cannot open %s\n", argv[1]);
+        std::fprintf(stderr, "voxa-inspect: cannot open %s\n", path.c_str());
         return 1;
     }
     std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -198,7 +204,8 @@ int main(int argc, char** argv) {
         status |= inspectImage(image);
     }
     if (!found) {
-        std::fprintf(stderr, "voxa-inspect: %s holds no program image and no payload\n", argv[1]);
+        std::fprintf(stderr, "voxa-inspect: %s holds no program image and no payload\n",
+                     path.c_str());
         return 1;
     }
     return status;

@@ -20,6 +20,7 @@
 #include <zlib.h>
 
 #include "launcher/payload.h"
+#include "tools/tool_options.h"
 
 namespace {
 
@@ -41,12 +42,15 @@ bool parseNumber(const std::string& text, int base, uint32_t& value) {
     return true;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: voxa-pack --module LIB [--file PATH]... [--key HEX] "
-                         "[--directory-number N] [--directory-name NAME] "
-                         "[--launcher PROGRAM] --output FILE\n");
-    return 2;
-}
+constexpr ToolUsage kUsage = {
+    "voxa-pack",
+    "usage: voxa-pack --module LIB [--file PATH]... [--key HEX] [--directory-number N]\n"
+    "                 [--directory-name NAME] [--launcher PROGRAM] --output FILE\n"
+    "Writes a payload container of LIB (as krnln.fnr) and the files; with --launcher,\n"
+    "the launcher followed by the payload, ready to run.\n"
+    "  --key HEX               the payload's key, up to 8 hexadecimal digits\n"
+    "  --directory-number N    the unpack directory's number (default: a checksum)\n"
+    "  --directory-name NAME   the unpack directory's name\n"};
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "voxa-pack: %s\n", message.c_str());
@@ -61,10 +65,12 @@ int main(int argc, char** argv) {
     uint32_t key = 0x5ac317e2;
     uint32_t directoryNumber = 0;
     bool numberGiven = false;
+    if (std::optional<int> status = answerHelpOrVersion(argc, argv, kUsage))
+        return *status;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc)
-            return usage();
+            return usageError(kUsage, "option " + option + " needs a value");
         std::string value = argv[++i];
         if (option == "--module")
             module = value;
@@ -84,10 +90,10 @@ int main(int argc, char** argv) {
                 return fail("the directory number must be a 32-bit number");
             numberGiven = true;
         } else
-            return usage();
+            return usageError(kUsage, "unknown option " + option);
     }
     if (module.empty() || output.empty())
-        return usage();
+        return usageError(kUsage, "--module and --output are needed");
 
     std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
     contents.push_back({"krnln.fnr", {}});

@@ -10,22 +10,24 @@
 
 #include "game/services.h"
 #include "runtime/qt_runtime.h"
+#include "ui/command_line.h"
 #include "ui/screenshots.h"
 #include "ui/settings.h"
 #include "ui/startup.h"
 
 int runAssistant(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    // The command line first on its own, so that --help and a bad option are
-    // answered whatever the settings file holds; then over the file's values.
-    std::optional<CommandLine> line = parseCommandLine(args, error);
+    // The command line first on its own, so that --help, --version and a bad
+    // option are answered whatever the settings file holds, and without a
+    // window system.
+    std::optional<AssistantCommandLine> line =
+        parseAssistantCommandLine(std::vector<std::string>(argv, argv + argc), error);
     if (!line) {
         std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
         return 2;
     }
-    if (line->help) {
-        std::fputs(usageText().c_str(), stdout);
+    if (line->help || line->version) {
+        std::fputs((line->help ? assistantHelpText() : assistantVersionText()).c_str(), stdout);
         return 0;
     }
     std::optional<Settings> configured =
@@ -34,7 +36,9 @@ int runAssistant(int argc, char** argv) {
         std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
         return 2;
     }
-    line = parseCommandLine(args, error, *configured);
+    Settings settings = line->servers.over(*configured);
+    if (line->scanParallel)
+        settings.scanParallel = *line->scanParallel;
 
     // Every option is ours and already read: the toolkit gets none of them.
     int toolkitArgc = 1;
@@ -49,12 +53,12 @@ int runAssistant(int argc, char** argv) {
     QtRuntime runtime;
 
     if (!line->screenshotDirectory.empty()) {
-        setServiceAddresses(line->settings);
+        setServiceAddresses(settings);
         if (!saveScreenshots(line->screenshotDirectory, error)) {
             std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
-    return startProgram(line->settings);
+    return startProgram(settings);
 }

@@ -10,6 +10,7 @@
 #include "game/login_protocol.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
+#include "text/support.h"
 #include "ui/account_store.h"
 
 namespace {

@@ -1,13 +1,21 @@
 #include "ui/main_window_events.h"
 
 #include "game/friends.h"
+#include "game/messages.h"
+#include "game/news.h"
 #include "game/scan.h"
+#include "game/settings_lists.h"
+#include "game/tickets.h"
 #include "text/pacing.h"
+#include "ui/automation.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
 
 namespace {
+
+// Pages of the main tab control.
+constexpr int kNewsPage = 4;
 
 // A handler that runs an operation on the main window.
 EventHandler run(MainWindow& main, void (*operation)(MainWindow&)) {
@@ -19,34 +27,57 @@ EventHandler run(void (*operation)()) {
     return [operation](const EventArgs&) { operation(); };
 }
 
-// A handler that shows one of the window's pop-up menus.
+// A handler that shows a pop-up menu.
 EventHandler popUp(MenuItem& menu) {
     return [&menu](const EventArgs&) { menu.popup(); };
 }
 
-// The main tab control shows another page.
-void pageChanged(MainWindow& main) {
+// The main tab control changed page: the top strip stays in front of it, and
+// some pages load what they show.
+void mainPageChanged(MainWindow& main) {
     raiseEarningsLabels(main);
     showFriendCount(main);
+    if (main.高级选择夹1.currentIndex() == kNewsPage)
+        showCarNews(main);
 }
 
 } // namespace
 
 void connectMainWindowHandlers(MainWindow& main) {
     // clang-format off
-    // control                  event                  operation
-    main.window.onCreated(                             run(main, completeStartUp));
-    main.时钟1.onTick(                                 run(trimWorkingSet));
-    main.菜单_登陆.onClicked(                          run(main, showLoginWindow));
-    main.菜单_注销.onClicked(                          run(main, showLoginWindow));
-    main.高级选择夹1.onPageChanged(                    run(main, pageChanged));
-    main.按钮3.onClicked(                              run(main, refreshFriendDetails));
-    main.按钮_排名.onClicked(                          run(main, toggleFriendRanking));
-    main.超级列表框_好友列表.onPicked(                 run(main, pickFriend));
-    main.超级列表框_好友列表.onRightClicked(           popUp(main.菜单_停车));
-    main.菜单_刷新.onClicked(                          run(main, reloadFriendList));
-    main.菜单_举报TA.onClicked(                        run(main, showFriendDetailsWindow));
-    main.菜单_查看TA的停车场信息.onClicked(            run(main, openFriendLot));
-    main.按钮_开始扫描.onClicked(                      run(main, pressScanButton));
+    // control                          event                       operation
+    main.window.onCreated(                                          run(main, completeStartUp));
+    main.时钟1.onTick(                                              run(trimWorkingSet));
+    main.时钟2.onTick(                                              run(main, tickMinute));
+    main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
+    main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
+    main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
+
+    // lot
+    main.菜单_贴条.onClicked(                                       run(main, ticketCar));
+
+    // friends
+    main.按钮3.onClicked(                                           run(main, refreshFriendDetails));
+    main.按钮_排名.onClicked(                                       run(main, toggleFriendRanking));
+    main.超级列表框_好友列表.onPicked(                              run(main, pickFriend));
+    main.超级列表框_好友列表.onRightClicked(                        popUp(main.菜单_停车));
+    main.菜单_刷新.onClicked(                                       run(main, reloadFriendList));
+    main.菜单_举报TA.onClicked(                                     run(main, showFriendDetailsWindow));
+    main.菜单_给TA留言.onClicked(                                   run(main, openMessageWindow));
+    main.菜单_查看TA的停车场信息.onClicked(                         run(main, openFriendLot));
+
+    // scan
+    main.按钮_开始扫描.onClicked(                                   run(main, pressScanButton));
+    main.超级列表框_搜索车辆.onDoubleClicked(                       run(main, reportFromScanList));
+
+    // settings
+    main.编辑框3.onChanged(                                         run(main, showTicketWordsLength));
+    main.超级列表框_设置好友列表.onRightClicked(                    popUp(main.菜单_设置菜单));
+    main.菜单_添加到不贴条列表.onClicked(                           run(main, addToNoTicketList));
+    main.菜单_添加到不停车列表.onClicked(                           run(main, addToNoParkList));
+
+    // news
+    main.高级选择夹2.onPageChanged(                                 run(main, showNewsPage));
+    main.按钮_举报我的好友刷新.onClicked(                           run(main, loadReportHistory));
     // clang-format on
 }

@@ -1,59 +1,10 @@
 #include "ui/settings.h"
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <string_view>
 
-namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
-// A base URL: http or https, a host, nothing that is not printable ASCII; the
-// trailing slashes go so that paths can be appended as they are.
-std::optional<std::string> baseUrl(std::string_view url) {
-    std::string_view rest;
-    if (startsWith(url, "http://"))
-        rest = url.substr(7);
-    else if (startsWith(url, "https://"))
-        rest = url.substr(8);
-    else
-        return std::nullopt;
-    if (rest.empty() || rest.front() == '/')
-        return std::nullopt;
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f)
-            return std::nullopt;
-    }
-    while (url.back() == '/')
-        url.remove_suffix(1);
-    return std::string(url);
-}
-
-// A whole number of pages in flight within the allowed range.
-std::optional<int> scanParallelOf(std::string_view text) {
-    if (text.empty() || text.size() > 2)
-        return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < kMinScanParallel || value > kMaxScanParallel)
-        return std::nullopt;
-    return value;
-}
-
-const std::string& scanParallelRange() {
-    static const std::string range =
-        std::to_string(kMinScanParallel) + " to " + std::to_string(kMaxScanParallel);
-    return range;
-}
-
-} // namespace
+#include "text/support.h"
 
 Settings defaultSettings() {
     Settings settings;
@@ -64,107 +15,69 @@ Settings defaultSettings() {
     return settings;
 }
 
-std::string usageText() {
-    return "usage: voxa-assistant [options]\n"
-           "  --server URL             the login, game, image and catalogue services at one "
-           "address\n"
-           "  --login-server URL       the login service\n"
-           "  --game-server URL        the game service\n"
-           "  --image-server URL       the image service\n"
-           "  --catalogue-server URL   the car catalogue service\n"
-           "  --scan-parallel N        friends' pages read at once while scanning (" +
-           scanParallelRange() +
-           ", default 4)\n"
-           "  --screenshot DIR         save a picture of every window in DIR and exit\n"
-           "  --help                   show this text\n"
-           "The same settings may stand in " +
-           settingsFilePath() +
-           " as lines \"server = URL\",\n\"game-server = URL\" and so on, and "
-           "\"scan-parallel = N\"; the command line wins.\n"
-           "Without either, every service is expected at " +
-           std::string(kDefaultServer) + ".\n";
+std::optional<int> scanParallelValue(std::string_view text, std::string& error) {
+    int value = 0;
+    bool valid = !text.empty() && text.size() <= 2;
+    for (char c : text) {
+        valid = valid && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    if (!valid || value < 1 || value > kMaxScanParallel) {
+        error = "\"" + std::string(text) + "\" is not a number from 1 to " +
+                std::to_string(kMaxScanParallel);
+        return std::nullopt;
+    }
+    return value;
 }
 
-std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
-                                            std::string& error, const Settings& base) {
-    CommandLine line;
-    line.settings = base;
-    std::optional<std::string> shared;
-    std::array<std::optional<std::string>, 4> single;
-    constexpr std::array<std::string_view, 4> singleNames = {
-        "--login-server", "--game-server", "--image-server", "--catalogue-server"};
+bool ServerChoices::knows(std::string_view name) {
+    return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
 
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            line.help = true;
-            continue;
+bool ServerChoices::choose(std::string_view name, std::string address) {
+    for (size_t k = 0; k < kNames.size(); ++k) {
+        if (name == kNames[k]) {
+            chosen_[k] = std::move(address);
+            return true;
         }
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (size_t eq = arg.find('='); startsWith(arg, "--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
-
-        size_t which = singleNames.size();
-        for (size_t k = 0; k < singleNames.size(); ++k) {
-            if (name == singleNames[k])
-                which = k;
-        }
-        bool known = name == "--server" || name == "--screenshot" || name == "--scan-parallel" ||
-                     which < singleNames.size();
-        if (!known) {
-            error = "unknown option " + std::string(arg) + " (see --help)";
-            return std::nullopt;
-        }
-        if (!value) {
-            if (i + 1 >= args.size()) {
-                error = "option " + std::string(name) + " needs a value";
-                return std::nullopt;
-            }
-            value = args[++i];
-        }
-
-        if (name == "--screenshot") {
-            if (value->empty()) {
-                error = "option --screenshot needs a directory";
-                return std::nullopt;
-            }
-            line.screenshotDirectory = std::string(*value);
-            continue;
-        }
-        if (name == "--scan-parallel") {
-            std::optional<int> parallel = scanParallelOf(*value);
-            if (!parallel) {
-                error = "option --scan-parallel: \"" + std::string(*value) +
-                        "\" is not a number from " + scanParallelRange();
-                return std::nullopt;
-            }
-            line.settings.scanParallel = *parallel;
-            continue;
-        }
-        std::optional<std::string> url = baseUrl(*value);
-        if (!url) {
-            error = "option " + std::string(name) + ": \"" + std::string(*value) +
-                    "\" is not an http:// or https:// address";
-            return std::nullopt;
-        }
-        if (name == "--server")
-            shared = std::move(url);
-        else
-            single[which] = std::move(url);
     }
+    return false;
+}
 
-    std::string* targets[] = {&line.settings.loginServer, &line.settings.gameServer,
-                              &line.settings.imageServer, &line.settings.catalogueServer};
-    for (size_t k = 0; k < single.size(); ++k) {
-        if (single[k])
-            *targets[k] = *single[k];
-        else if (shared)
-            *targets[k] = *shared;
+Settings ServerChoices::over(const Settings& base) const {
+    Settings settings = base;
+    std::string* services[] = {&settings.loginServer, &settings.gameServer, &settings.imageServer,
+                               &settings.catalogueServer};
+    for (size_t k = 0; k < std::size(services); ++k) {
+        if (const std::optional<std::string>& own = chosen_[k + 1])
+            *services[k] = *own;
+        else if (chosen_[0])
+            *services[k] = *chosen_[0];
     }
-    return line;
+    return settings;
+}
+
+std::optional<std::string> serviceBaseUrl(std::string_view address, std::string& error) {
+    constexpr std::string_view scheme = "http://";
+    // hostOfUrl would take "https" for the host of such an address.
+    if (equalsIgnoringCase(address.substr(0, 8), "https://")) {
+        error = "\"" + std::string(address) +
+                "\": only http:// is served; the game services speak plain HTTP";
+        return std::nullopt;
+    }
+    bool valid = address.starts_with(scheme) && address.size() > scheme.size() &&
+                 address[scheme.size()] != '/';
+    for (char c : address) {
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7f)
+            valid = false;
+    }
+    if (!valid) {
+        error = "\"" + std::string(address) + "\" is not an http:// address";
+        return std::nullopt;
+    }
+    while (address.back() == '/')
+        address.remove_suffix(1);
+    return std::string(address);
 }
 
 std::string settingsFilePath() {
@@ -180,64 +93,44 @@ std::string settingsFilePath() {
 
 std::optional<Settings> readSettingsFile(const std::string& path, const Settings& base,
                                          std::string& error) {
-    Settings settings = base;
     std::ifstream in(path);
     if (!in)
-        return settings;
-    const std::array<std::pair<std::string_view, std::string*>, 4> single = {{
-        {"login-server", &settings.loginServer},
-        {"game-server", &settings.gameServer},
-        {"image-server", &settings.imageServer},
-        {"catalogue-server", &settings.catalogueServer},
-    }};
-    std::array<bool, 4> named{};
+        return base;
+    ServerChoices choices;
+    std::optional<int> scanParallel;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        std::string_view text = line;
-        if (size_t hash = text.find('#'); hash != std::string_view::npos)
-            text = text.substr(0, hash);
-        auto trim = [](std::string_view t) {
-            size_t begin = t.find_first_not_of(" \t\r");
-            if (begin == std::string_view::npos)
-                return std::string_view();
-            return t.substr(begin, t.find_last_not_of(" \t\r") - begin + 1);
-        };
-        text = trim(text);
+        constexpr std::string_view blanks = " \t\r";
+        std::string_view text =
+            trimSpaces(std::string_view(line).substr(0, line.find('#')), blanks);
         if (text.empty())
             continue;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
         size_t eq = text.find('=');
-        std::string_view name = eq == std::string_view::npos ? text : trim(text.substr(0, eq));
-        if (name == "scan-parallel") {
-            std::optional<int> parallel = eq == std::string_view::npos
-                                              ? std::nullopt
-                                              : scanParallelOf(trim(text.substr(eq + 1)));
-            if (!parallel) {
-                error = path + ":" + std::to_string(number) +
-                        ": expected \"scan-parallel = N\", N from " + scanParallelRange();
+        std::string_view name = trimSpaces(text.substr(0, eq), blanks);
+        if (eq != std::string_view::npos && name == "scan-parallel") {
+            scanParallel = scanParallelValue(trimSpaces(text.substr(eq + 1), blanks), error);
+            if (!scanParallel) {
+                error = where + "scan-parallel: " + error;
                 return std::nullopt;
             }
-            settings.scanParallel = *parallel;
             continue;
         }
-        std::optional<std::string> url =
-            eq == std::string_view::npos ? std::nullopt : baseUrl(trim(text.substr(eq + 1)));
-        bool known = name == "server";
-        for (const auto& entry : single)
-            known = known || name == entry.first;
-        if (!known || !url) {
-            error = path + ":" + std::to_string(number) +
-                    ": expected \"server = http://host:port\"" +
-                    " or one of login-server, game-server, image-server, catalogue-server";
+        if (eq == std::string_view::npos || !ServerChoices::knows(name)) {
+            error = where + "expected \"server = http://host:port\" or one of login-server, " +
+                    "game-server, image-server, catalogue-server, scan-parallel";
             return std::nullopt;
         }
-        for (size_t k = 0; k < single.size(); ++k) {
-            if (name == single[k].first) {
-                *single[k].second = *url;
-                named[k] = true;
-            } else if (name == "server" && !named[k]) {
-                *single[k].second = *url;
-            }
+        std::optional<std::string> url =
+            serviceBaseUrl(trimSpaces(text.substr(eq + 1), blanks), error);
+        if (!url) {
+            error = where + error;
+            return std::nullopt;
         }
+        choices.choose(name, std::move(*url));
     }
+    Settings settings = choices.over(base);
+    if (scanParallel)
+        settings.scanParallel = *scanParallel;
     return settings;
 }

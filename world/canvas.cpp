@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+namespace world {
+
 namespace {
 
 struct Glyph {
@@ -138,3 +140,5 @@ std::string encodePng(const Canvas& canvas) {
     appendChunk(png, "IEND", {});
     return png;
 }
+
+} // namespace world

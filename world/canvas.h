@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace world {
+
 // A small RGB picture that the world draws its verification codes, logos and
 // car pictures on, and writes as PNG.
 struct Rgb {
@@ -29,3 +31,5 @@ struct Canvas {
 
 // The picture as a PNG file (8-bit RGB, deflated with zlib).
 std::string encodePng(const Canvas& canvas);
+
+} // namespace world

@@ -1,9 +1,11 @@
 #include "world/captcha_png.h"
 
-#include <openssl/rand.h>
 #include <random>
 
 #include "world/canvas.h"
+#include "world/random_bytes.h"
+
+namespace world {
 
 namespace {
 constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -35,13 +37,11 @@ std::string captchaPng(std::string_view code, uint64_t noiseSeed) {
 
 std::string randomCaptchaCode() {
     unsigned char bytes[4] = {};
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        std::random_device device;
-        for (unsigned char& b : bytes)
-            b = static_cast<unsigned char>(device());
-    }
+    randomBytes(bytes, sizeof bytes);
     std::string code;
     for (unsigned char b : bytes)
         code.push_back(kAlphabet[b % (sizeof kAlphabet - 1)]);
     return code;
 }
+
+} // namespace world

@@ -2,6 +2,8 @@
 
 #include "world/canvas.h"
 
+namespace world {
+
 namespace {
 
 Rgb paint(int colour) {
@@ -42,3 +44,5 @@ std::string carPng(const CarModelInfo& model, int colour) {
     canvas.drawText(std::to_string(model.number), 8, 8, 3, Rgb{60, 60, 60});
     return encodePng(canvas);
 }
+
+} // namespace world

@@ -4,6 +4,8 @@
 
 #include "text/encoding.h"
 
+namespace world {
+
 namespace {
 
 constexpr int kMaxMinutes = 720;
@@ -96,3 +98,5 @@ std::string catalogueScript() {
     }
     return utf8ToLocal(s);
 }
+
+} // namespace world

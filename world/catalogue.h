@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace world {
+
 // The game's car catalogue: about eighty models in six categories.
 struct CarModelInfo {
     int number = 0;           // model number, 1 to 80
@@ -32,3 +34,5 @@ int64_t carEarnings(const CarModelInfo& model, int64_t minutes);
 // read "N":[N,'name',price,category,income,[colours],minutes,seats,level,'text'],
 // and whose last entry is followed by the five bytes "']};\n".
 std::string catalogueScript();
+
+} // namespace world

@@ -5,6 +5,8 @@
 #include "world/markup.h"
 #include "world/pages.h"
 
+namespace world {
+
 namespace {
 
 using Form = std::map<std::string, std::string>;
@@ -77,8 +79,16 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
 
     server.Get("/cgi-bin/parker_user_friendpark",
                [&state](const httplib::Request& req, httplib::Response& res) {
-                   if (PlayerTurn turn = beginPlayerTurn(req, res, state))
-                       sendMarkup(res, friendListPage(state.world, turn.player));
+                   PlayerTurn turn = beginPlayerTurn(req, res, state);
+                   if (!turn)
+                       return;
+                   SharedPage& list = state.friendList;
+                   uint64_t version = state.world.version();
+                   if (!list.page || list.player != turn.player || list.version != version)
+                       list = SharedPage{turn.player, version,
+                                         std::make_shared<const std::string>(
+                                             friendListPage(state.world, turn.player))};
+                   sendMarkup(res, list.page);
                });
 
     server.Get("/cgi-bin/parker_user_info",
@@ -194,3 +204,5 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
         sendMarkup(res, codePage("0"));
     });
 }
+
+} // namespace world

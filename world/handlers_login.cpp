@@ -1,11 +1,12 @@
 #include "world/handlers_login.h"
 
-#include <openssl/rand.h>
-
 #include "text/digest.h"
 #include "text/encoding.h"
 #include "world/captcha_png.h"
 #include "world/markup.h"
+#include "world/random_bytes.h"
+
+namespace world {
 
 namespace {
 
@@ -13,8 +14,11 @@ constexpr char kCodeCookie[] = "verifysession";
 constexpr char kSessionCookie[] = "vsession";
 
 uint64_t noiseSeed() {
+    unsigned char bytes[8] = {};
+    randomBytes(bytes, sizeof bytes);
     uint64_t seed = 0;
-    RAND_bytes(reinterpret_cast<unsigned char*>(&seed), sizeof seed);
+    for (unsigned char b : bytes)
+        seed = seed << 8 | b;
     return seed;
 }
 
@@ -77,3 +81,5 @@ void addLoginHandlers(httplib::Server& server, WorldState& state) {
         sendGbkPage(res, "<p>登陆成功</p><script>location.href='/';</script>");
     });
 }
+
+} // namespace world

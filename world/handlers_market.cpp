@@ -6,6 +6,8 @@
 #include "world/markup.h"
 #include "world/pages.h"
 
+namespace world {
+
 namespace {
 
 const CarModelInfo* modelOfMatch(const httplib::Request& req, size_t index) {
@@ -68,3 +70,5 @@ void addMarketHandlers(httplib::Server& server, WorldState& state) {
         sendMarkup(res, outcomePage(out));
     });
 }
+
+} // namespace world

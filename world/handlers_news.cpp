@@ -5,6 +5,8 @@
 #include "world/markup.h"
 #include "world/pages.h"
 
+namespace world {
+
 void addNewsHandlers(httplib::Server& server, WorldState& state) {
     server.Get("/cgi-bin/parker_user_dynamic",
                [&state](const httplib::Request& req, httplib::Response& res) {
@@ -37,3 +39,5 @@ void addNewsHandlers(httplib::Server& server, WorldState& state) {
                                                             localToUtf8(form["words"]))));
     });
 }
+
+} // namespace world

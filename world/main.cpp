@@ -1,18 +1,25 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <thread>
 
 #include "world/captcha_png.h"
 #include "world/options.h"
 #include "world/server.h"
 
+using namespace world;
+
 int main(int argc, char** argv) {
+    // Big replies are built by whichever worker serves the request. With
+    // glibc's sliding threshold a freed page of megabytes would stay in that
+    // worker's arena; a fixed one hands such buffers back to the system.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     // A client that hangs up early must not end the server.
     std::signal(SIGPIPE, SIG_IGN);
     CommandLine line = parseCommandLine(argc, argv);
-    if (line.help) {
-        std::fputs(usageText().c_str(), stdout);
+    if (line.help || line.version) {
+        std::fputs((line.help ? usageText() : versionText()).c_str(), stdout);
         return 0;
     }
     if (!line.error.empty()) {

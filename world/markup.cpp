@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "text/entities.h"
+#include "text/hex.h"
+
+namespace world {
 
 namespace {
 
@@ -105,3 +108,5 @@ std::optional<int64_t> parseNumber(std::string_view text) {
     }
     return value;
 }
+
+} // namespace world

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace world {
+
 // Writing game replies and reading request bodies.
 
 // A UTF-8 text as the game writes nicknames, messages and news: every
@@ -21,3 +23,5 @@ std::map<std::string, std::string> parseForm(std::string_view body);
 
 // A decimal number of at most 18 digits and nothing else; no sign, no blanks.
 std::optional<int64_t> parseNumber(std::string_view text);
+
+} // namespace world

@@ -12,6 +12,8 @@
 
 #include "world/catalogue.h"
 
+namespace world {
+
 // The game world: players, their lots and cars, friendships, news and the
 // game clock. Not thread-safe: the server holds one mutex over it.
 
@@ -19,6 +21,15 @@ constexpr uint32_t kNobody = 0xFFFFFFFF;
 constexpr int kPlaces = 4;                  // place 1 is the love place
 constexpr int64_t kReportableMinutes = 480; // a parked car can be reported from then on
 constexpr int64_t kMinutesPerDay = 1440;
+// Game minute 0 is 2026-01-01 00:00; a new world starts on 1 December at 08:00.
+constexpr int64_t kStartMinute = 334 * kMinutesPerDay + 8 * 60;
+constexpr int64_t kEarliestLeave = 1000; // friends' cars stand at least this long
+constexpr size_t kReportersPerStand = 3; // friends stop reporting a car after that many
+constexpr size_t kNewsKept = 40;         // entries of each feed
+constexpr size_t kCarsKept = 12;         // cars a player may own
+constexpr int64_t kParkExperience = 10;
+constexpr int64_t kTicketExperience = 5;
+constexpr int64_t kReportExperience = 3;
 
 struct WorldSetup {
     uint64_t seed = 1;
@@ -59,7 +70,7 @@ struct Player {
     int64_t cash = 0;
     int64_t experience = 0;
     int64_t registeredAt = 0;
-    bool dirty = false;
+    bool dirty = false; // friends' lots gather rubbish and are swept as the days pass
     bool hasLot = true;
     bool simulated = true; // friends act by themselves; signed-in players do not
     int loveColour = 1;
@@ -133,17 +144,30 @@ public:
     // reporter first.
     std::vector<ReporterCount> recentReporters(uint32_t player);
 
+    // Grows with every change of what the pages show, so that a page built
+    // for one version can be sent again until the next.
+    uint64_t version() const { return version_; }
+
 private:
     // The model a player may buy or exchange to: known, in that colour, and
     // within the player's level. Null, with the refusal in `refusal`, otherwise.
     const CarModelInfo* modelWithinReach(uint32_t player, int64_t model, int64_t colour,
                                          const std::string& verb, Outcome& refusal) const;
+    // What the friends do at their own minutes: a car's next move (a friend's
+    // car leaves or parks; a player's car is ticketed or sent home by its
+    // lot's owner), or a friend's round of its friends' lots.
+    enum class Deed : uint8_t { Move, Round };
     struct Event {
         int64_t at;
-        uint32_t car;
-        uint64_t turn;
+        Deed deed;
+        uint32_t subject; // the car of a move, the friend of a round
+        uint64_t turn;    // moves of an older turn of the car are stale
         bool operator>(const Event& other) const {
-            return at != other.at ? at > other.at : car > other.car;
+            if (at != other.at)
+                return at > other.at;
+            if (deed != other.deed)
+                return deed > other.deed;
+            return subject > other.subject;
         }
     };
 
@@ -152,17 +176,45 @@ private:
     uint32_t addCar(uint32_t owner, int model, int colour);
     void befriend(uint32_t a, uint32_t b);
     int pickModel(int level);
+    // Seeding: the lots of the start, the car that becomes reportable first,
+    // and the feeds' first entries.
+    void parkAtStart(uint32_t firstFriend);
+    void placeFirstReportable(uint32_t firstFriend);
+    void seedHistory();
+
     void parkAt(uint32_t carIndex, uint32_t lot, int place, int64_t since);
     void sendHome(uint32_t carIndex);
+    // The car leaves its lot for home; its owner collects what it earned,
+    // which is returned.
+    int64_t collectAndGoHome(uint32_t carIndex);
+    // The lot's owner tickets the car that stands there: it takes all
+    // (type 0) or half (type 1) of what the car earned, the car's owner keeps
+    // the rest and reads the words in the car news, and the car goes home.
+    // Returns the money taken.
+    int64_t ticketAway(uint32_t carIndex, int64_t type, const std::string& words);
+    // The reporter reports the car; returns the reporter's reward.
+    int64_t fileReport(uint32_t reporter, uint32_t carIndex);
     bool tryParkSomewhere(uint32_t carIndex);
-    void schedule(uint32_t carIndex, int64_t at);
-    void actOut(uint32_t carIndex);
-    void reportAround(uint32_t reporter);
+    void scheduleMove(uint32_t carIndex, int64_t at);
+    void scheduleRound(uint32_t friendIndex, int64_t at);
+    // When the lot's owner comes to a player's car parked there.
+    void scheduleLotOwnerVisit(uint32_t carIndex);
+    void moveFriendsCar(uint32_t carIndex);
+    void lotOwnerActs(uint32_t carIndex);
+    void makeRound(uint32_t friendIndex);
     void recordReport(uint32_t owner, uint32_t reporter);
     // Friends' feeds grow only through what signed-in players do: nobody reads
     // what friends do among themselves, and a big world must stay small.
     void addNews(std::vector<NewsItem>& feed, std::string markup);
+    // The same at a given minute, in time order among the entries.
+    void addNewsAt(std::vector<NewsItem>& feed, int64_t minute, std::string markup);
     std::string nickLink(uint32_t player) const;
+    // News texts written by more than one event: a car arrives in the lot,
+    // the player parked a car (money collected from where it stood before),
+    // a car of the player's standing in a lot was reported.
+    std::string arrivalNews(const Car& car) const;
+    std::string parkedNews(const Car& car, int64_t money) const;
+    std::string reportNews(uint32_t reporter, uint32_t lot, const Car& car) const;
     std::string modelName(const Car& car) const;
 
     WorldSetup setup_;
@@ -180,4 +232,7 @@ private:
     int64_t registrationDay_ = -1;
     int registrationsThatDay_ = 0;
     uint64_t nextCarId_ = 0;
+    uint64_t version_ = 0;
 };
+
+} // namespace world

@@ -5,6 +5,8 @@
 
 #include "world/markup.h"
 
+namespace world {
+
 namespace {
 
 std::optional<double> parseDecimal(const std::string& text) {
@@ -31,10 +33,17 @@ std::string usageText() {
            "  --speed X              game minutes per real minute, 0 stops the clock (default 1)\n"
            "  --challenge-every N    every Nth park and ticket asks for a verification code;\n"
            "                         0 never (default 0)\n"
+           "  --latency-ms N         every reply waits N milliseconds before it is sent,\n"
+           "                         as over a real network (default 0)\n"
            "  --test                 test mode: every verification code is ABCD, and\n"
            "                         POST /world/advance?minutes=N moves the game clock\n"
            "  --lifetime S           stop serving after S seconds (default: never)\n"
-           "  --help                 this text\n";
+           "  --help                 this text\n"
+           "  --version              the program's version\n";
+}
+
+std::string versionText() {
+    return "voxa-world 1.0\n";
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -43,6 +52,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
         std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            continue;
+        }
+        if (arg == "--version") {
+            line.version = true;
             continue;
         }
         if (arg == "--test") {
@@ -94,6 +107,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 bad();
             else
                 line.server.challengeEvery = static_cast<int>(*number);
+        } else if (arg == "--latency-ms") {
+            if (!number || *number > 60000)
+                bad();
+            else
+                line.server.latencyMs = static_cast<int>(*number);
         } else if (arg == "--lifetime") {
             auto seconds = parseDecimal(value);
             if (!seconds)
@@ -106,3 +124,5 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     return line;
 }
+
+} // namespace world

@@ -3,6 +3,8 @@
 #include "world/catalogue.h"
 #include "world/markup.h"
 
+namespace world {
+
 namespace {
 
 const char kProlog[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
@@ -139,3 +141,5 @@ std::string reportHistoryPage(World& world, uint32_t player) {
     }
     return page + "</parker>\n";
 }
+
+} // namespace world

@@ -5,6 +5,8 @@
 
 #include "world/model.h"
 
+namespace world {
+
 // The game server's replies: UTF-8 mark-up whose data sit in name="value"
 // attributes. The first "code" attribute of every reply is its result, and
 // the page figures come before any record, so that cutting a value by its
@@ -33,3 +35,5 @@ std::string newsPage(World& world, uint32_t player, int type);
 
 // Who reported the player's cars in the last seven days.
 std::string reportHistoryPage(World& world, uint32_t player);
+
+} // namespace world

@@ -1,6 +1,8 @@
 #include "world/server.h"
 
 #include <chrono>
+#include <sys/socket.h>
+#include <thread>
 
 #include "world/handler_support.h"
 #include "world/handlers_game.h"
@@ -9,12 +11,46 @@
 #include "world/handlers_news.h"
 #include "world/pages.h"
 
+namespace world {
+
+namespace {
+
+// Workers for the connections: enough that a few clients stuck in their
+// headers, and the assistants' kept-alive connections, leave others served.
+constexpr size_t kWorkers = 32;
+// A request's headers arrive at once from any real client; one that stalls
+// gives its worker back after this long.
+constexpr time_t kReadTimeoutSeconds = 3;
+constexpr int kListenBacklog = 128;
+constexpr size_t kRequestsPerConnection = 10000;
+
+} // namespace
+
 WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
     : state_(setup, options) {
+    server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     server_.set_payload_max_length(options.maxBody);
-    server_.set_read_timeout(10, 0);
+    server_.set_read_timeout(kReadTimeoutSeconds, 0);
     server_.set_write_timeout(10, 0);
-    server_.set_keep_alive_timeout(2);
+    server_.set_keep_alive_timeout(5);
+    server_.set_keep_alive_max_count(kRequestsPerConnection);
+    // A reply goes out as headers and body: without this the body waits for
+    // the client's delayed acknowledgement of the headers, some 40 ms.
+    server_.set_tcp_nodelay(true);
+    server_.set_socket_options([this](socket_t sock) {
+        int on = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listenSocket_ = sock;
+    });
+    if (options.latencyMs > 0) {
+        auto latency = std::chrono::milliseconds(options.latencyMs);
+        server_.set_post_routing_handler(
+            [latency](const httplib::Request& req, httplib::Response&) {
+                // The test mode's clock control answers at once.
+                if (req.path.rfind("/world/", 0) != 0)
+                    std::this_thread::sleep_for(latency);
+            });
+    }
     server_.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             res.status = 500;
@@ -36,6 +72,10 @@ int WorldServer::bind() {
         port_ = server_.bind_to_any_port(host);
     else
         port_ = server_.bind_to_port(host, state_.options.port) ? state_.options.port : -1;
+    // The library listens with a queue of five; a second listen() on the
+    // bound socket lengthens it, so that a burst of connections is not refused.
+    if (port_ > 0 && listenSocket_ >= 0)
+        ::listen(listenSocket_, kListenBacklog);
     return port_;
 }
 
@@ -55,3 +95,5 @@ void WorldServer::stop() {
     if (thread_.joinable())
         thread_.join();
 }
+
+} // namespace world

@@ -6,6 +6,8 @@
 
 #include "world/state.h"
 
+namespace world {
+
 // The four game services on one address: login, game, image and catalogue.
 class WorldServer {
 public:
@@ -34,4 +36,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = -1;
+    socket_t listenSocket_ = -1;
 };
+
+} // namespace world

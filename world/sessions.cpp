@@ -1,8 +1,11 @@
 #include "world/sessions.h"
 
 #include <cctype>
-#include <openssl/rand.h>
-#include <random>
+
+#include "text/hex.h"
+#include "world/random_bytes.h"
+
+namespace world {
 
 namespace {
 
@@ -23,18 +26,9 @@ std::string upper(std::string text) {
 
 std::string Sessions::newToken() {
     unsigned char bytes[16] = {};
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
-        std::random_device device;
-        for (unsigned char& b : bytes)
-            b = static_cast<unsigned char>(device());
-    }
-    static const char digits[] = "0123456789abcdef";
-    std::string token;
-    for (unsigned char b : bytes) {
-        token.push_back(digits[b >> 4]);
-        token.push_back(digits[b & 0xF]);
-    }
-    return token;
+    randomBytes(bytes, sizeof bytes);
+    return hexText(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes),
+                   HexCase::Lower);
 }
 
 void Sessions::rememberCode(const std::string& token, const std::string& code) {
@@ -84,3 +78,5 @@ std::string cookieValue(const std::string& header, const std::string& name) {
     }
     return {};
 }
+
+} // namespace world

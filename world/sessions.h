@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+namespace world {
+
 // Who a request comes from: the verification code shown to a client (by the
 // cookie "verifysession") and the signed-in player (by the cookie "vsession").
 // Both are bounded: the oldest entries go first.
@@ -34,3 +36,5 @@ private:
 
 // The value of one cookie of a request's Cookie header, or empty.
 std::string cookieValue(const std::string& header, const std::string& name);
+
+} // namespace world

@@ -3,8 +3,9 @@
 //   - the whole friend-list load of 99,999 friends against curl's download of
 //     the same reply, with the longest stall of the event loop meanwhile and
 //     the assistant's peak memory;
-//   - the scan of 2,000 friends behind a delaying proxy, one page at a time
-//     against several under way, with the rows compared.
+//   - the scan of 2,000 friends with every reply 20 ms late (voxa-world
+//     --latency-ms), one page at a time against several under way, with the
+//     rows compared.
 //
 // bench_friends [--friends N] [--scan-friends N] [--latency-ms N] [--rounds N]
 
@@ -20,7 +21,6 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +38,7 @@
 #include "runtime/qt_runtime.h"
 #include "text/digest.h"
 #include "text/encoding.h"
+#include "text/pacing.h"
 
 extern char** environ;
 
@@ -68,7 +69,7 @@ double statusMegabytes(const char* name) {
 // A voxa-world process of the benchmark's own.
 class WorldProcess {
 public:
-    explicit WorldProcess(int friends) {
+    explicit WorldProcess(int friends, int latencyMs = 0) {
         int out[2];
         if (pipe(out) != 0)
             return;
@@ -77,9 +78,12 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
         const std::string count = std::to_string(friends);
-        const char* argv[] = {VOXA_WORLD, "--port",  "0",          "--test",    "--password",
-                              "secret",   "--speed", "0",          "--friends", count.c_str(),
-                              "--seed",   "3",       "--lifetime", "3600",      nullptr};
+        const std::string latency = std::to_string(latencyMs);
+        const char* argv[] = {VOXA_WORLD,     "--port",        "0",          "--test",
+                              "--password",   "secret",        "--speed",    "0",
+                              "--friends",    count.c_str(),   "--seed",     "3",
+                              "--latency-ms", latency.c_str(), "--lifetime", "3600",
+                              nullptr};
         if (posix_spawn(&pid_, VOXA_WORLD, &actions, nullptr, const_cast<char**>(argv), environ) !=
             0)
             pid_ = -1;
@@ -112,56 +116,6 @@ public:
 private:
     pid_t pid_ = -1;
     std::string url_;
-};
-
-// Every reply of the world, late by the given time: a network far away.
-class DelayingProxy {
-public:
-    DelayingProxy(int upstreamPort, int latencyMs) {
-        server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
-        server_.set_tcp_nodelay(true);
-        server_.set_keep_alive_max_count(100000);
-        auto forward = [upstreamPort, latencyMs](const httplib::Request& req,
-                                                 httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
-            httplib::Client upstream("127.0.0.1", upstreamPort);
-            upstream.set_url_encode(false);
-            httplib::Headers headers;
-            if (req.has_header("Cookie"))
-                headers.emplace("Cookie", req.get_header_value("Cookie"));
-            httplib::Result result =
-                req.method == "POST" ? upstream.Post(req.target.c_str(), headers, req.body,
-                                                     req.get_header_value("Content-Type").c_str())
-                                     : upstream.Get(req.target.c_str(), headers);
-            if (!result) {
-                res.status = 502;
-                return;
-            }
-            res.status = result->status;
-            for (const auto& [name, value] : result->headers) {
-                if (name == "Set-Cookie")
-                    res.headers.emplace(name, value);
-            }
-            res.set_content(result->body, result->get_header_value("Content-Type").c_str());
-        };
-        server_.Get(".*", forward);
-        server_.Post(".*", forward);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~DelayingProxy() {
-        httpCloseIdleConnections();
-        server_.stop();
-        thread_.join();
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
 };
 
 bool signIn(const std::string& url) {
@@ -269,22 +223,30 @@ void friendListFigures(MainWindow& main, int friends, int rounds) {
     std::printf("  fetchFriendList        %8.1f ms (median of %d)  = %.2f x the download\n", oursMs,
                 rounds, curlMs > 0 ? oursMs / curlMs : 0);
     std::printf("  longest event-loop stall %6.1f ms\n", stall);
+    // The housekeeping timer hands free memory back every 200 ms.
+    const auto trimmed = Clock::now();
+    trimWorkingSet();
+    const double trimMs = msSince(trimmed);
+    const auto trimmedAgain = Clock::now();
+    trimWorkingSet();
+    std::printf("  working-set trim with the list loaded: %.1f ms, then %.1f ms\n", trimMs,
+                msSince(trimmedAgain));
     std::printf("  memory: %.0f MB signed in, peak %.0f MB after the first load, peak %.0f MB "
                 "after %d loads\n",
                 signedInMb, peakAfterFirst, statusMegabytes("VmHWM:"), rounds);
 }
 
 void scanFigures(MainWindow& main, int friends, int latencyMs) {
-    WorldProcess world(friends);
+    WorldProcess world(friends, latencyMs);
     if (world.url().empty())
         return;
     {
+        // Cars that have stood long enough to be listed.
         httplib::Client direct("127.0.0.1", world.port());
         direct.Post("/world/advance?minutes=600", "", "text/plain");
     }
-    DelayingProxy proxy(world.port(), latencyMs);
-    if (!signIn(proxy.url())) {
-        std::fprintf(stderr, "cannot sign in through the proxy\n");
+    if (!signIn(world.url())) {
+        std::fprintf(stderr, "cannot sign in\n");
         return;
     }
     fetchFriendList(main);

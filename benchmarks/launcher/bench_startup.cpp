@@ -1,5 +1,5 @@
-// Start-up of the single-file edition. Unpacking is timed in process on a
-// payload the size of the shipped one; when the assistant is built, the time
+// Start-up of the single-file edition. Unpacking is timed in process on the
+// shipped payload's module; the time
 // from starting voxa-assistant.run to its exit after rendering its windows
 // (--screenshot) is set against starting voxa-assistant directly: the
 // counter "ratio" is the single file's median time over the direct one's.
@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,17 +34,8 @@ fs::path workDirectory() {
 }
 
 std::vector<uint8_t> moduleBytes() {
-#ifdef VOXA_ASSISTANT_MODULE
     std::ifstream in(VOXA_ASSISTANT_MODULE, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-#else
-    // Machine code compresses about 3:1; so does this.
-    std::vector<uint8_t> bytes(8 << 20);
-    std::mt19937 random(7);
-    for (auto& b : bytes)
-        b = uint8_t(random() % 24);
-    return bytes;
-#endif
 }
 
 void BM_UnpackRuntime(benchmark::State& state) {
@@ -73,8 +62,6 @@ void BM_UnpackRuntime(benchmark::State& state) {
     state.counters["module_MB"] = double(module.size()) / (1 << 20);
 }
 BENCHMARK(BM_UnpackRuntime)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-#if defined(VOXA_ASSISTANT) && defined(VOXA_ASSISTANT_RUN)
 
 // Runs the program until it exits; false when it fails.
 bool runToExit(const char* program) {
@@ -139,16 +126,11 @@ void BM_StartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(31);
 
-#endif
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-#if !defined(VOXA_ASSISTANT)
-    std::printf("start-up: not measured (voxa-assistant is not built)\n");
-#endif
     benchmark::Shutdown();
     fs::remove_all(workDirectory());
     return 0;

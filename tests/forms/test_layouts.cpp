@@ -20,7 +20,7 @@ std::vector<WindowLayout> allLayouts() {
 }
 
 const ControlLayout& control(const WindowLayout& layout, std::string_view utf8Name) {
-    const ControlLayout* found = findControl(layout, toGbk(utf8Name));
+    const ControlLayout* found = findControl(layout, utf8ToLocal(utf8Name));
     if (found == nullptr) {
         ADD_FAILURE() << "no control " << utf8Name;
         static const ControlLayout none;
@@ -44,7 +44,7 @@ std::vector<std::string> menuItems(const WindowLayout& layout, std::string_view 
         if (c.kind != ControlKind::MenuItem)
             continue;
         if (!c.itemOfPrecedingMenu) {
-            inside = c.caption == toGbk(utf8Menu);
+            inside = c.caption == utf8ToLocal(utf8Menu);
             continue;
         }
         if (inside)
@@ -101,7 +101,7 @@ TEST(Layouts, WindowsHaveTheirTitlesAndSizes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_EQ(c.layout.id, c.id);
-        EXPECT_EQ(c.layout.title, toGbk(c.title));
+        EXPECT_EQ(c.layout.title, utf8ToLocal(c.title));
         EXPECT_EQ(c.layout.left, 50);
         EXPECT_EQ(c.layout.top, 50);
         EXPECT_EQ(c.layout.width, c.width);

@@ -54,8 +54,6 @@ TEST_F(Windows, EveryWindowBuildsAndBinds) {
         std::string missing;
         auto owner = OpenWindow<Form>::fromLayout(FormTraits<Form>::compiledLayout(), &missing);
         EXPECT_TRUE(owner) << FormTraits<Form>::kScreenshot << ":\n" << missing;
-        if (owner)
-            EXPECT_EQ(owner->window().widget() != nullptr, true);
     });
     for (const ProgramWindow& window : kProgramWindows)
         EXPECT_EQ(window.layout().id, window.id) << window.screenshot;
@@ -64,14 +62,14 @@ TEST_F(Windows, EveryWindowBuildsAndBinds) {
 TEST_F(Windows, BindingNamesWhatTheLayoutLacks) {
     WindowLayout withoutButton = mainWindowLayout();
     std::erase_if(withoutButton.controls,
-                  [](const ControlLayout& c) { return c.name == toGbk("按钮4"); });
+                  [](const ControlLayout& c) { return c.name == utf8ToLocal("按钮4"); });
     std::string missing;
     EXPECT_FALSE(binds(withoutButton, bindMainWindow, missing));
     EXPECT_EQ(missing, "按钮4 (missing)\n");
 
     WindowLayout wrongKind = messageWindowLayout();
     for (ControlLayout& c : wrongKind.controls) {
-        if (c.name == toGbk("编辑框1"))
+        if (c.name == utf8ToLocal("编辑框1"))
             c.kind = ControlKind::Label;
     }
     EXPECT_FALSE(binds(wrongKind, bindMessageWindow, missing));
@@ -119,13 +117,13 @@ TEST_F(Windows, TicketNoteHoldsFiftyBytes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.size());
-        note.setText(toGbk(c.before));
+        note.setText(utf8ToLocal(c.before));
         line->setCursorPosition(line->text().size());
         typeText(line, c.typed);
         EXPECT_EQ(note.text().size(), c.bytesAfter);
     }
 
-    note.setText(toGbk(std::string(30, 'x') + "停车停车停车停车停车停车"));
+    note.setText(utf8ToLocal(std::string(30, 'x') + "停车停车停车停车停车停车"));
     EXPECT_EQ(note.text().size(), 50u) << "a text set by the program is cut to fit";
 }
 

@@ -15,9 +15,8 @@ TEST(LoginDigests, GbkTextsCountByTheirCharacters) {
 
 TEST(LoginDigests, CodeIsHashedUpperCaseAndFieldsTrimmed) {
     const std::string expected = "41B517D927FE95F5CF7D97F51F14CFCF";
-    EXPECT_EQ(computeLoginPassword("secret", "ab1c"), expected);
-    EXPECT_EQ(computeLoginPassword("  secret ", " AB1C  "), expected);
     EXPECT_EQ(loginHashFromDigest(passwordDigest("secret"), "aB1c"), expected);
+    EXPECT_EQ(loginHashFromDigest(passwordDigest("secret"), " AB1C  "), expected);
 }
 
 TEST(LoginBody, CarriesTrimmedTypedValuesSafely) {

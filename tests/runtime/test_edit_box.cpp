@@ -21,7 +21,7 @@ protected:
         note.maxLength = 50;
         note.multiline = GetParam();
         window = std::make_unique<Window>(windowOf("设置", {note}));
-        box = &window->control<EditBox>(gbk("编辑框3"));
+        box = &window->control<EditBox>(utf8ToLocal("编辑框3"));
         window->show();
         box->focusEnd();
     }
@@ -61,10 +61,10 @@ TEST_P(EditBoxLimitTest, CountsAChineseCharacterAsTwoBytes) {
 }
 
 TEST_P(EditBoxLimitTest, ProgramTextIsCutAtTheLastWholeCharacter) {
-    box->setText(std::string(49, 'x') + gbk("车车"));
+    box->setText(std::string(49, 'x') + utf8ToLocal("车车"));
     EXPECT_EQ(box->text(), std::string(49, 'x'));
-    box->setText(gbk("车") + std::string(60, 'y'));
-    EXPECT_EQ(box->text(), gbk("车") + std::string(48, 'y'));
+    box->setText(utf8ToLocal("车") + std::string(60, 'y'));
+    EXPECT_EQ(box->text(), utf8ToLocal("车") + std::string(48, 'y'));
 }
 
 TEST_P(EditBoxLimitTest, ReportsEachChange) {
@@ -83,7 +83,7 @@ TEST(EditBoxTest, MaskedBoxHidesItsTextButKeepsIt) {
     ControlLayout password = controlOf(ControlKind::EditBox, "编辑框Voxa密码", 1);
     password.masked = true;
     Window window(windowOf("登陆", {password}));
-    EditBox& box = window.control<EditBox>(gbk("编辑框Voxa密码"));
+    EditBox& box = window.control<EditBox>(utf8ToLocal("编辑框Voxa密码"));
     box.setText("secret");
     auto* line = qobject_cast<QLineEdit*>(box.widget());
     ASSERT_NE(line, nullptr);

@@ -16,7 +16,7 @@ protected:
         window = std::make_unique<Window>(windowOf(
             "主窗口",
             {listOf("超级列表框_好友列表", 1, {{"Voxa号码", 80}, {"经验", 51}, {"全部金钱", 0}})}));
-        list = &window->control<ListView>(gbk("超级列表框_好友列表"));
+        list = &window->control<ListView>(utf8ToLocal("超级列表框_好友列表"));
     }
 
     // Column 0 of every row, top to bottom.

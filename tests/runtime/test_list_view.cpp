@@ -22,7 +22,7 @@ protected:
         window = std::make_unique<Window>(windowOf(
             "主窗口", {listOf("超级列表框_好友列表", 1,
                               {{"Voxa号码", 80}, {"现金", 80}, {"全部金钱", 0}, {"爱心", 60}})}));
-        list = &window->control<ListView>(gbk("超级列表框_好友列表"));
+        list = &window->control<ListView>(utf8ToLocal("超级列表框_好友列表"));
         window->show();
     }
 
@@ -34,7 +34,7 @@ TEST_F(ListViewTest, HiddenColumnKeepsItsPosition) {
     EXPECT_EQ(list->columnCount(), 4);
     EXPECT_TRUE(list->columnHidden(2));
     EXPECT_FALSE(list->columnHidden(3));
-    EXPECT_EQ(list->columnTitle(3), gbk("爱心"));
+    EXPECT_EQ(list->columnTitle(3), utf8ToLocal("爱心"));
 
     int row = list->addRow({"10001", "500", "9000", "7"});
     EXPECT_EQ(list->cellText(row, 2), "9000");
@@ -86,10 +86,10 @@ TEST_F(ListViewTest, RowsGrowShrinkAndIgnoreOutsideAccess) {
 }
 
 TEST_F(ListViewTest, ShowsGbkCellsAsTheirCharacters) {
-    const int row = list->addRow({gbk("张三"), gbk("12万3456")});
+    const int row = list->addRow({utf8ToLocal("张三"), utf8ToLocal("12万3456")});
     QAbstractItemModel* model = list->view()->model();
     EXPECT_EQ(model->data(model->index(row, 0)).toString(), QString::fromUtf8("张三"));
-    list->setCellText(row, 1, gbk("停车"));
+    list->setCellText(row, 1, utf8ToLocal("停车"));
     EXPECT_EQ(model->data(model->index(row, 1)).toString(), QString::fromUtf8("停车"));
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Voxa号码"));
 }

@@ -77,7 +77,9 @@ TEST_F(QtRuntimeTest, MessageBoxAnswersTheButtonPressed) {
             else
                 box->button(c.press)->click();
         });
-        EXPECT_EQ(services->messageBox(gbk("停车成功"), gbk("提示"), c.buttons, false), c.expected);
+        EXPECT_EQ(
+            services->messageBox(utf8ToLocal("停车成功"), utf8ToLocal("提示"), c.buttons, false),
+            c.expected);
         EXPECT_EQ(shownText, QString::fromUtf8("停车成功"));
     }
 }

@@ -16,15 +16,16 @@ namespace {
 TEST(ScriptedRuntimeTest, AnswersMessageBoxesFromItsScript) {
     ScriptedRuntime scripted;
     scripted.answerNext(MessageAnswer::No);
-    EXPECT_FALSE(askYesNo(gbk("确定要举报吗？"), gbk("提示")));
-    EXPECT_TRUE(askYesNo(gbk("再来一次？"), gbk("提示"))); // script empty: the default
+    EXPECT_FALSE(askYesNo(utf8ToLocal("确定要举报吗？"), utf8ToLocal("提示")));
+    EXPECT_TRUE(
+        askYesNo(utf8ToLocal("再来一次？"), utf8ToLocal("提示"))); // script empty: the default
     scripted.setDefaultYesNoAnswer(MessageAnswer::No);
     EXPECT_FALSE(askYesNo("?", "?"));
-    showMessage(gbk("停车成功"), gbk("提示："));
+    showMessage(utf8ToLocal("停车成功"), utf8ToLocal("提示："));
 
     ASSERT_EQ(scripted.messageBoxes().size(), 4u);
     const auto& last = scripted.messageBoxes().back();
-    EXPECT_EQ(last.title, gbk("提示："));
+    EXPECT_EQ(last.title, utf8ToLocal("提示："));
     EXPECT_EQ(last.buttons, MessageButtons::Ok);
     EXPECT_EQ(last.answer, MessageAnswer::Ok);
     EXPECT_EQ(scripted.messageTextsUtf8().front(), "确定要举报吗？");
@@ -34,7 +35,7 @@ TEST(ScriptedRuntimeTest, RestoresThePreviousRuntime) {
     RuntimeServices* before = &runtime();
     // Without a runtime of its own the program still gets answers: a question
     // is declined, nothing waits.
-    EXPECT_FALSE(askYesNo(gbk("确定要举报吗？"), gbk("提示")));
+    EXPECT_FALSE(askYesNo(utf8ToLocal("确定要举报吗？"), utf8ToLocal("提示")));
     {
         ScriptedRuntime outer;
         {
@@ -52,7 +53,7 @@ TEST(ScriptedRuntimeTest, TypesACodeIntoTheModalDialog) {
     ensureQtApplication();
     ScriptedRuntime scripted;
     Window dialog(windowOf("CodePromptDialog", {controlOf(ControlKind::EditBox, "编辑框1", 1)}));
-    EditBox& code = dialog.control<EditBox>(gbk("编辑框1"));
+    EditBox& code = dialog.control<EditBox>(utf8ToLocal("编辑框1"));
     std::string stored;
     std::vector<std::string> order;
     dialog.onEvent(0, [&](const EventArgs&) {
@@ -69,7 +70,7 @@ TEST(ScriptedRuntimeTest, TypesACodeIntoTheModalDialog) {
         }
     });
 
-    scripted.typeIntoModal(gbk("编辑框1"), "ab3d");
+    scripted.typeIntoModal("编辑框1", "ab3d");
     runtime().showModal(dialog);
     EXPECT_EQ(stored, "ab3d");
     EXPECT_EQ(order, (std::vector<std::string>{"created", "typed", "closing"}));

@@ -32,7 +32,7 @@ protected:
 
 ControlLayout menuOf(const std::string& caption, uint32_t id, bool item, bool popupOnly = false) {
     ControlLayout menu = controlOf(ControlKind::MenuItem, "菜单_" + caption, id);
-    menu.caption = gbk(caption);
+    menu.caption = utf8ToLocal(caption);
     menu.itemOfPrecedingMenu = item;
     menu.popupOnly = popupOnly;
     return menu;
@@ -43,7 +43,7 @@ TEST_F(WindowTest, ChildrenSitInTheirContainers) {
     ControlLayout cash = controlOf(ControlKind::Label, "标签_车市现金", 2, 8, 18, 168, 16);
     cash.parent = 1;
     ControlLayout tabs = controlOf(ControlKind::TabControl, "高级选择夹1", 3, 8, 8, 590, 400);
-    tabs.items = {gbk("停车场"), gbk("举报车辆")};
+    tabs.items = {utf8ToLocal("停车场"), utf8ToLocal("举报车辆")};
     tabs.children = {4, 0, 5};
     ControlLayout onFirst = controlOf(ControlKind::Button, "按钮4", 4, 344, 379, 96, 20);
     onFirst.parent = 3;
@@ -53,17 +53,19 @@ TEST_F(WindowTest, ChildrenSitInTheirContainers) {
     orphan.parent = 77; // no such container
 
     Window window(windowOf("主窗口", {group, cash, tabs, onFirst, onSecond, orphan}));
-    TabControl& tabControl = window.control<TabControl>(gbk("高级选择夹1"));
-    Label& label = window.control<Label>(gbk("标签_车市现金"));
-    EXPECT_EQ(label.widget()->parentWidget(), window.control<GroupBox>(gbk("分组框1")).widget());
+    TabControl& tabControl = window.control<TabControl>(utf8ToLocal("高级选择夹1"));
+    Label& label = window.control<Label>(utf8ToLocal("标签_车市现金"));
+    EXPECT_EQ(label.widget()->parentWidget(),
+              window.control<GroupBox>(utf8ToLocal("分组框1")).widget());
     EXPECT_EQ(label.left(), 8);
     EXPECT_EQ(label.top(), 18);
-    EXPECT_EQ(window.control<Button>(gbk("按钮4")).widget()->parentWidget(), tabControl.page(0));
-    EXPECT_EQ(window.control<Button>(gbk("按钮_开始扫描")).widget()->parentWidget(),
+    EXPECT_EQ(window.control<Button>(utf8ToLocal("按钮4")).widget()->parentWidget(),
+              tabControl.page(0));
+    EXPECT_EQ(window.control<Button>(utf8ToLocal("按钮_开始扫描")).widget()->parentWidget(),
               tabControl.page(1));
-    EXPECT_EQ(window.control<Label>(gbk("标签9")).widget()->parentWidget()->parentWidget(),
+    EXPECT_EQ(window.control<Label>(utf8ToLocal("标签9")).widget()->parentWidget()->parentWidget(),
               window.widget());
-    EXPECT_EQ(tabControl.pageTitle(1), gbk("举报车辆"));
+    EXPECT_EQ(tabControl.pageTitle(1), utf8ToLocal("举报车辆"));
 
     std::vector<int> pages;
     tabControl.onPageChanged([&](const EventArgs& args) { pages.push_back(args.row); });
@@ -77,11 +79,11 @@ TEST_F(WindowTest, ChildrenSitInTheirContainers) {
 
 TEST_F(WindowTest, LookupGivesTypedControlsOrAHiddenStandIn) {
     ControlLayout transparent = controlOf(ControlKind::TransparentLabel, "透明标签_现金", 1);
-    transparent.caption = gbk("0金");
+    transparent.caption = utf8ToLocal("0金");
     Window window(windowOf("主窗口", {transparent}));
     // A transparent label is a label for the code that writes it.
-    EXPECT_EQ(window.control<Label>(gbk("透明标签_现金")).text(), gbk("0金"));
-    EXPECT_EQ(window.find<Button>(gbk("透明标签_现金")), nullptr);
+    EXPECT_EQ(window.control<Label>(utf8ToLocal("透明标签_现金")).text(), utf8ToLocal("0金"));
+    EXPECT_EQ(window.find<Button>(utf8ToLocal("透明标签_现金")), nullptr);
     EXPECT_EQ(window.find<Button>("nothing"), nullptr);
 
     Button& missing = window.control<Button>("nothing");
@@ -118,13 +120,13 @@ TEST_F(WindowTest, DamagedLayoutStillBuilds) {
     window.show();
     EXPECT_LE(window.widget()->width(), 8192);
     EXPECT_GE(window.widget()->height(), 1);
-    EXPECT_LE(window.control<GroupBox>(gbk("分组框1")).width(), 8192);
-    EXPECT_EQ(window.control<ComboBox>(gbk("组合框1")).itemValue(2), 0);
-    EXPECT_EQ(window.control<ComboBox>(gbk("组合框1")).currentIndex(), -1);
-    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单1")).isMenu());
-    EXPECT_NE(window.find(gbk("奇怪")), nullptr);
-    EXPECT_TRUE(window.control<ListView>(gbk("超级列表框1")).columnHidden(0));
-    EXPECT_EQ(window.control<EditBox>(gbk("编辑框1")).text().size(), 300u);
+    EXPECT_LE(window.control<GroupBox>(utf8ToLocal("分组框1")).width(), 8192);
+    EXPECT_EQ(window.control<ComboBox>(utf8ToLocal("组合框1")).itemValue(2), 0);
+    EXPECT_EQ(window.control<ComboBox>(utf8ToLocal("组合框1")).currentIndex(), -1);
+    EXPECT_TRUE(window.control<MenuItem>(utf8ToLocal("菜单1")).isMenu());
+    EXPECT_NE(window.find(utf8ToLocal("奇怪")), nullptr);
+    EXPECT_TRUE(window.control<ListView>(utf8ToLocal("超级列表框1")).columnHidden(0));
+    EXPECT_EQ(window.control<EditBox>(utf8ToLocal("编辑框1")).text().size(), 300u);
     window.close();
 }
 
@@ -140,8 +142,8 @@ TEST_F(WindowTest, PopupMenusStayOutOfTheBar) {
                                          menuOf("返回我的车场", 8, true),
                                      }));
     window.show();
-    MenuItem& system = window.control<MenuItem>(gbk("菜单_系統"));
-    MenuItem& popup = window.control<MenuItem>(gbk("菜单_车场操作"));
+    MenuItem& system = window.control<MenuItem>(utf8ToLocal("菜单_系統"));
+    MenuItem& popup = window.control<MenuItem>(utf8ToLocal("菜单_车场操作"));
     EXPECT_TRUE(system.visible());
     EXPECT_TRUE(system.action()->isVisible());
     EXPECT_FALSE(popup.action()->isVisible()); // not in the bar
@@ -151,31 +153,31 @@ TEST_F(WindowTest, PopupMenusStayOutOfTheBar) {
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("贴条"));
     EXPECT_TRUE(actions[2]->isSeparator());
     EXPECT_EQ(actions[3]->text(), QString::fromUtf8("返回我的车场"));
-    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单_-")).isSeparator());
+    EXPECT_TRUE(window.control<MenuItem>(utf8ToLocal("菜单_-")).isSeparator());
 
     // Showing the pop-up again (say, for a friend's lot) with an item disabled.
     std::vector<std::string> chosen;
-    window.control<MenuItem>(gbk("菜单_贴条")).onClicked([&](const EventArgs&) {
+    window.control<MenuItem>(utf8ToLocal("菜单_贴条")).onClicked([&](const EventArgs&) {
         chosen.push_back("ticket");
     });
-    window.control<MenuItem>(gbk("菜单_刷新信息")).onClicked([&](const EventArgs&) {
+    window.control<MenuItem>(utf8ToLocal("菜单_刷新信息")).onClicked([&](const EventArgs&) {
         chosen.push_back("refresh");
     });
-    window.control<MenuItem>(gbk("菜单_贴条")).setEnabled(false);
+    window.control<MenuItem>(utf8ToLocal("菜单_贴条")).setEnabled(false);
     popup.setVisible(true); // a pop-up-only menu never enters the bar
     EXPECT_FALSE(popup.action()->isVisible());
     popup.popup();
     EXPECT_TRUE(popup.menu()->isVisible());
-    window.control<MenuItem>(gbk("菜单_贴条")).trigger();
-    window.control<MenuItem>(gbk("菜单_刷新信息")).trigger();
+    window.control<MenuItem>(utf8ToLocal("菜单_贴条")).trigger();
+    window.control<MenuItem>(utf8ToLocal("菜单_刷新信息")).trigger();
     popup.menu()->hide();
     EXPECT_EQ(chosen, std::vector<std::string>{"refresh"});
 
     // Only one of the two sign-in items shows at a time.
-    window.control<MenuItem>(gbk("菜单_注销")).setVisible(false);
-    EXPECT_FALSE(window.control<MenuItem>(gbk("菜单_注销")).visible());
-    EXPECT_TRUE(window.control<MenuItem>(gbk("菜单_登陆")).visible());
-    window.control<MenuItem>(gbk("菜单_注销")).trigger();
+    window.control<MenuItem>(utf8ToLocal("菜单_注销")).setVisible(false);
+    EXPECT_FALSE(window.control<MenuItem>(utf8ToLocal("菜单_注销")).visible());
+    EXPECT_TRUE(window.control<MenuItem>(utf8ToLocal("菜单_登陆")).visible());
+    window.control<MenuItem>(utf8ToLocal("菜单_注销")).trigger();
 }
 
 TEST_F(WindowTest, TimersTickAtTheirIntervals) {
@@ -184,8 +186,8 @@ TEST_F(WindowTest, TimersTickAtTheirIntervals) {
     ControlLayout minute = controlOf(ControlKind::Timer, "时钟2", 2); // 0 at design
     Window window(windowOf("主窗口", {housekeeping, minute}));
     int fast = 0, slow = 0;
-    window.control<Timer>(gbk("时钟1")).onTick([&](const EventArgs&) { ++fast; });
-    Timer& second = window.control<Timer>(gbk("时钟2"));
+    window.control<Timer>(utf8ToLocal("时钟1")).onTick([&](const EventArgs&) { ++fast; });
+    Timer& second = window.control<Timer>(utf8ToLocal("时钟2"));
     second.onTick([&](const EventArgs&) { ++slow; });
 
     QTest::qWait(130);
@@ -194,7 +196,7 @@ TEST_F(WindowTest, TimersTickAtTheirIntervals) {
     EXPECT_EQ(slow, 0);
 
     second.setInterval(40);
-    window.control<Timer>(gbk("时钟1")).setInterval(0);
+    window.control<Timer>(utf8ToLocal("时钟1")).setInterval(0);
     const int stopped = fast;
     QTest::qWait(130);
     EXPECT_EQ(fast, stopped);
@@ -222,14 +224,14 @@ TEST_F(WindowTest, MousePressesReachTheirControlOrTheWindow) {
     window.show();
     std::vector<std::string> seen;
     window.onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("window"); });
-    window.control<DrawingBoard>(gbk("画板验证码"))
+    window.control<DrawingBoard>(utf8ToLocal("画板验证码"))
         .onEvent(kEventMousePress, [&](const EventArgs&) { seen.push_back("picture"); });
-    window.control<Label>(gbk("标签3")).onEvent(kEventMouseRelease, [&](const EventArgs& args) {
-        seen.push_back("label " + std::to_string(args.x));
-    });
-    QTest::mouseClick(window.control<DrawingBoard>(gbk("画板验证码")).widget(), Qt::LeftButton, {},
-                      QPoint(5, 5));
-    QTest::mouseRelease(window.control<Label>(gbk("标签3")).widget(), Qt::LeftButton, {},
+    window.control<Label>(utf8ToLocal("标签3"))
+        .onEvent(kEventMouseRelease,
+                 [&](const EventArgs& args) { seen.push_back("label " + std::to_string(args.x)); });
+    QTest::mouseClick(window.control<DrawingBoard>(utf8ToLocal("画板验证码")).widget(),
+                      Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(window.control<Label>(utf8ToLocal("标签3")).widget(), Qt::LeftButton, {},
                         QPoint(7, 3));
     QWidget* surface = window.widget()->childAt(400, 300);
     ASSERT_NE(surface, nullptr);
@@ -239,7 +241,7 @@ TEST_F(WindowTest, MousePressesReachTheirControlOrTheWindow) {
 
 TEST_F(WindowTest, LosingFocusIsEventMinusEight) {
     Window window(windowOf("留言", {controlOf(ControlKind::ListBox, "列表框1", 1)}));
-    ListBox& canned = window.control<ListBox>(gbk("列表框1"));
+    ListBox& canned = window.control<ListBox>(utf8ToLocal("列表框1"));
     int lost = 0;
     canned.onEvent(kEventFocusOut, [&](const EventArgs&) { ++lost; });
     QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
@@ -262,7 +264,7 @@ TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
     Window window(
         windowOf("主窗口", {controlOf(ControlKind::DrawingBoard, "画板验证码", 1), logo,
                             controlOf(ControlKind::AnimationBox, "动画框1", 3, 8, 428, 30, 30)}));
-    DrawingBoard& board = window.control<DrawingBoard>(gbk("画板验证码"));
+    DrawingBoard& board = window.control<DrawingBoard>(utf8ToLocal("画板验证码"));
     const std::string png = pictureBytes("PNG");
     struct Case {
         const char* what;
@@ -277,8 +279,8 @@ TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
         EXPECT_EQ(board.hasImage(), c.shown) << c.what;
     }
 
-    AnimationObject& object = window.control<AnimationObject>(gbk("动画物体_汽车LOGO"));
-    AnimationBox& box = window.control<AnimationBox>(gbk("动画框1"));
+    AnimationObject& object = window.control<AnimationObject>(utf8ToLocal("动画物体_汽车LOGO"));
+    AnimationBox& box = window.control<AnimationBox>(utf8ToLocal("动画框1"));
     EXPECT_EQ(box.place(object, 30, 30), 0); // no picture yet
     EXPECT_TRUE(object.setPicture(png));
     const int first = box.place(object, 30, 30);
@@ -294,8 +296,10 @@ TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
 TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
     ControlLayout code = controlOf(ControlKind::Button, "按钮2", 1);
     Window dialog(windowOf("CodePromptDialog", {code}));
-    dialog.control<Button>(gbk("按钮2")).onClicked([&](const EventArgs&) { dialog.close(); });
-    QTimer::singleShot(20, [&] { dialog.control<Button>(gbk("按钮2")).click(); });
+    dialog.control<Button>(utf8ToLocal("按钮2")).onClicked([&](const EventArgs&) {
+        dialog.close();
+    });
+    QTimer::singleShot(20, [&] { dialog.control<Button>(utf8ToLocal("按钮2")).click(); });
     QElapsedTimer clock;
     clock.start();
     dialog.showModal();
@@ -305,29 +309,29 @@ TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
 
 TEST_F(WindowTest, ChoiceControlsKeepItemsAndValues) {
     ControlLayout kinds = controlOf(ControlKind::ComboBox, "组合框_类型", 1);
-    kinds.items = {gbk("请选择种类")};
+    kinds.items = {utf8ToLocal("请选择种类")};
     kinds.itemValues = {0};
     kinds.currentIndex = 0;
     ControlLayout canned = controlOf(ControlKind::ListBox, "列表框1", 2);
-    canned.items = {gbk("你的车很漂亮啊！"), "b"};
+    canned.items = {utf8ToLocal("你的车很漂亮啊！"), "b"};
     Window window(windowOf("主窗口", {kinds, canned}));
 
-    ComboBox& combo = window.control<ComboBox>(gbk("组合框_类型"));
+    ComboBox& combo = window.control<ComboBox>(utf8ToLocal("组合框_类型"));
     std::vector<int> chosen;
     combo.onSelectionChanged([&](const EventArgs& args) { chosen.push_back(args.row); });
-    EXPECT_EQ(combo.addItem(gbk("跑车"), 7), 1);
+    EXPECT_EQ(combo.addItem(utf8ToLocal("跑车"), 7), 1);
     EXPECT_EQ(combo.itemValue(1), 7);
     EXPECT_EQ(combo.itemValue(5), 0);
     combo.setCurrentIndex(1); // the program's own choice runs no event
     combo.choose(0);
     EXPECT_EQ(chosen, std::vector<int>{0});
-    EXPECT_EQ(combo.text(), gbk("请选择种类"));
+    EXPECT_EQ(combo.text(), utf8ToLocal("请选择种类"));
 
-    ListBox& list = window.control<ListBox>(gbk("列表框1"));
+    ListBox& list = window.control<ListBox>(utf8ToLocal("列表框1"));
     std::string picked;
     list.onSelectionChanged([&](const EventArgs& args) { picked = list.itemText(args.row); });
     list.choose(0);
-    EXPECT_EQ(picked, gbk("你的车很漂亮啊！"));
+    EXPECT_EQ(picked, utf8ToLocal("你的车很漂亮啊！"));
     EXPECT_EQ(list.itemText(9), "");
 
     // The player's clicks: each one a choice, the same line again included.

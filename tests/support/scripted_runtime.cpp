@@ -35,8 +35,8 @@ std::vector<std::string> ScriptedRuntime::messageTextsUtf8() const {
 }
 
 void ScriptedRuntime::typeIntoModal(const std::string& editBoxName, const std::string& text) {
-    setModalHook([editBoxName, text](Window& window) {
-        if (auto* box = window.find<EditBox>(editBoxName))
+    setModalHook([name = utf8ToLocal(editBoxName), text](Window& window) {
+        if (auto* box = window.find<EditBox>(name))
             box->setText(text);
     });
 }

@@ -48,8 +48,8 @@ public:
 
     // Runs for every modal window shown, after its created event.
     void setModalHook(std::function<void(Window&)> hook) { modalHook_ = std::move(hook); }
-    // A hook that types `text` (GBK) into the edit box `editBoxName` of the
-    // next modal windows.
+    // A hook that types `text` (GBK) into the edit box `editBoxName` (as
+    // written in the source, UTF-8) of the next modal windows.
     void typeIntoModal(const std::string& editBoxName, const std::string& text);
     // Names of the modal windows shown so far.
     const std::vector<std::string>& modalWindows() const { return modals_; }

@@ -1,9 +1,14 @@
 #include "tests/support/world_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include "text/digest.h"
 #include "text/fields.h"
 
-GameClient::GameClient(int port) : client_("127.0.0.1", port) {
+GameClient::GameClient(int port, bool keepAlive) : client_("127.0.0.1", port) {
+    client_.set_keep_alive(keepAlive);
     client_.set_connection_timeout(5, 0);
     client_.set_read_timeout(30, 0);
 }
@@ -70,10 +75,29 @@ std::vector<std::string> records(const std::string& text, const std::string& ope
     return out;
 }
 
+std::vector<int> hangingClients(int port, int count) {
+    std::vector<int> sockets;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
+    for (int i = 0; i < count; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            break;
+        sockets.push_back(fd);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
+            break;
+    }
+    return sockets;
+}
+
 namespace {
 
-WorldSetup testSetup(int friends, uint64_t seed) {
-    WorldSetup setup;
+world::WorldSetup testSetup(int friends, uint64_t seed) {
+    world::WorldSetup setup;
     setup.seed = seed;
     setup.friends = friends;
     setup.player = 100001;
@@ -82,8 +106,8 @@ WorldSetup testSetup(int friends, uint64_t seed) {
     return setup;
 }
 
-ServerOptions testOptions(int challengeEvery) {
-    ServerOptions options;
+world::ServerOptions testOptions(int challengeEvery) {
+    world::ServerOptions options;
     options.port = 0;
     options.testMode = true;
     options.challengeEvery = challengeEvery;
@@ -93,7 +117,8 @@ ServerOptions testOptions(int challengeEvery) {
 } // namespace
 
 RunningWorld::RunningWorld(int friends, int challengeEvery, uint64_t seed)
-    : server(std::make_unique<WorldServer>(testSetup(friends, seed), testOptions(challengeEvery))) {
+    : server(std::make_unique<world::WorldServer>(testSetup(friends, seed),
+                                                  testOptions(challengeEvery))) {
     port = server->bind();
     server->start();
 }

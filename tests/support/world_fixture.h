@@ -13,7 +13,9 @@
 // as the assistant's cookie store does.
 class GameClient {
 public:
-    explicit GameClient(int port);
+    // keepAlive: one connection for all requests, as the assistant's client
+    // does; otherwise a connection per request.
+    explicit GameClient(int port, bool keepAlive = false);
 
     // Reply body, or empty when the request failed; status() tells the status.
     std::string get(const std::string& path);
@@ -40,6 +42,10 @@ std::string attribute(const std::string& text, const std::string& name);
 std::vector<std::string> records(const std::string& text, const std::string& open,
                                  const std::string& close);
 
+// Connections that send the start of a request's headers and then nothing
+// more, as stalled clients do; the caller closes them.
+std::vector<int> hangingClients(int port, int count);
+
 // A world of its own for one test: fixed seed, stopped clock, test mode, on a
 // free loopback port. The demo player is 100001 with the password "secret".
 struct RunningWorld {
@@ -48,6 +54,6 @@ struct RunningWorld {
     GameClient signedIn(const std::string& uin = "100001");
     void advance(int64_t minutes);
 
-    std::unique_ptr<WorldServer> server;
+    std::unique_ptr<world::WorldServer> server;
     int port = -1;
 };

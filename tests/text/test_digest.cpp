@@ -15,6 +15,8 @@ TEST(LoginDigest, MatchesTheSignInPageScript) {
     EXPECT_EQ(md5Upper("\xE4\xB8\xAD\xE6\x96\x87"), "EEFF7AD1AE620ADC859DF95B565CD590");
     // Beyond the first plane a character is two UTF-16 units: D83D DE00 give 3D 00.
     EXPECT_EQ(md5Upper("\xF0\x9F\x98\x80"), "C151C5FA0F424DBF71E349896C45EC16");
+    // A byte that starts no whole character counts as itself: C3 41 are two.
+    EXPECT_EQ(md5Upper("\xC3\x41"), "DCD9036152AFA26154CD9CEF9868A33E");
 }
 
 } // namespace

@@ -54,4 +54,30 @@ TEST(LocalToUtf8, RoundTripsAndMarksBadBytes) {
     EXPECT_EQ(localToUtf8("a\xFF"), "a\xEF\xBF\xBD");
 }
 
+TEST(FirstUtf8Character, WellFormedSequencesOnly) {
+    const struct {
+        std::string_view text;
+        char32_t codePoint;
+        size_t length;
+    } cases[] = {
+        {"A\xE4", U'A', 1},
+        {"\xE4\xB8\xAD!", U'\u4E2D', 3},
+        {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+        {"", 0, 0},
+        {"\x80", 0, 0},             // a continuation byte first
+        {"\xC3\x41", 0, 0},         // the second byte is no continuation
+        {"\xE4\xB8", 0, 0},         // cut short
+        {"\xC0\x80", 0, 0},         // overlong zero
+        {"\xED\xA0\x80", 0, 0},     // a surrogate
+        {"\xF4\x90\x80\x80", 0, 0}, // past U+10FFFF
+    };
+    for (const auto& c : cases) {
+        Utf8Character got = firstUtf8Character(c.text);
+        EXPECT_EQ(got.length, c.length) << c.text;
+        if (c.length) {
+            EXPECT_EQ(got.codePoint, c.codePoint) << c.text;
+        }
+    }
+}
+
 } // namespace

@@ -47,11 +47,35 @@ TEST(TruncateToInteger, RoundsTowardZero) {
         EXPECT_EQ(truncateToInteger(c.value), c.expected) << c.value;
 }
 
-TEST(JoinByteStrings, NoBytesGiveNoByteString) {
-    EXPECT_EQ(joinByteStrings({"", ""}), std::nullopt);
-    EXPECT_EQ(joinByteStrings({}), std::nullopt);
-    EXPECT_EQ(joinByteStrings({std::string_view(), "ab", "", "c"}), "abc");
-    EXPECT_EQ(joinByteStrings({std::string_view("\0x", 2)}), std::string("\0x", 2));
+TEST(AsciiCase, LettersOnlyAndNeverAGbkTrailByte) {
+    EXPECT_EQ(lowerAsciiLetters("AB\xC4\x41z-Q"), "ab\xC4\x41z-q");
+    EXPECT_TRUE(equalsIgnoringCase("Content-Length", "content-LENGTH"));
+    EXPECT_FALSE(equalsIgnoringCase("Content-Length", "Content-Lengths"));
+    const struct {
+        std::string_view haystack, needle;
+        size_t expected;
+    } cases[] = {
+        {"X: 1\r\nREFERER: a", "Referer: ", 6},
+        {"abc", "", 0},
+        {"ab", "abc", std::string_view::npos},
+        {"Accept-Language: zh", "Accept: ", std::string_view::npos},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findIgnoringCase(c.haystack, c.needle), c.expected) << c.haystack;
+}
+
+TEST(TrimSpaces, OnlyTheGivenBlanksAtEitherEnd) {
+    const struct {
+        std::string_view text, blanks, expected;
+    } cases[] = {
+        {"  a b ", " ", "a b"},
+        {"\t a\r\n", " ", "\t a\r\n"},
+        {"\t a\r\n", " \t\r\n", "a"},
+        {"   ", " ", ""},
+        {"", " ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trimSpaces(c.text, c.blanks), c.expected) << c.text;
 }
 
 } // namespace

@@ -1,14 +1,13 @@
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "image/program_image.h"
 #include "launcher/payload.h"
 #include "tests/support/temporary_folder.h"
+#include "tests/tools/run_program.h"
 #include "tools/assistant_image.h"
 #include "tools/shipped_windows.h"
 
@@ -18,22 +17,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-Result runProgram(const std::string& command) {
-    Result result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        result.out.append(buffer, got);
-    int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
+// Standard output and standard error together.
+ProgramRun runMerged(const std::string& command) {
+    return runProgram(command + " 2>&1");
 }
 
 Bytes readBytes(const fs::path& path) {
@@ -52,11 +38,11 @@ protected:
         payload = writePayload(header, "", packPayloadEntries(entries));
     }
 
-    Result inspect(const std::string& name, const Bytes& bytes) {
+    ProgramRun inspect(const std::string& name, const Bytes& bytes) {
         fs::path path = root / name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return runProgram(std::string(VOXA_INSPECT) + " " + path.string());
+        return runMerged(std::string(VOXA_INSPECT) + " " + path.string());
     }
 
     TemporaryFolder folder{"voxa-inspect-test"};
@@ -84,7 +70,7 @@ TEST_F(Inspect, ReadsEveryKindOfFile) {
         {"launcher alone", readBytes(VOXA_LAUNCHER), false, true},
     };
     for (const Case& c : cases) {
-        Result result = inspect("file", c.file);
+        ProgramRun result = inspect("file", c.file);
         EXPECT_EQ(result.status, 0) << c.what << "\n" << result.out;
         bool payloadShown = result.out.find("directory: E_N1A3\n") != std::string::npos &&
                             result.out.find("  krnln.fnr 6 bytes\n") != std::string::npos;
@@ -107,13 +93,12 @@ TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
         {"neither", Bytes(2000, 'x'), "holds no program image and no payload"},
     };
     for (const Case& c : cases) {
-        Result result = inspect("file", c.file);
+        ProgramRun result = inspect("file", c.file);
         EXPECT_EQ(result.status, 1) << c.what;
         EXPECT_NE(result.out.find(c.message), std::string::npos) << c.what << "\n" << result.out;
     }
 }
 
-#ifdef VOXA_ASSISTANT_RUN
 // The single file and the program run directly render the same windows.
 TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     // In the sanitizer build the programs leave fontconfig's cache behind, as
@@ -124,11 +109,11 @@ TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     fs::create_directories(root / "direct");
     fs::create_directories(root / "single");
     ASSERT_EQ(
-        runProgram(environment + VOXA_ASSISTANT + " --screenshot " + (root / "direct").string())
+        runMerged(environment + VOXA_ASSISTANT + " --screenshot " + (root / "direct").string())
             .status,
         0);
-    Result single = runProgram(environment + VOXA_ASSISTANT_RUN + " --screenshot " +
-                               (root / "single").string());
+    ProgramRun single =
+        runMerged(environment + VOXA_ASSISTANT_RUN + " --screenshot " + (root / "single").string());
     ASSERT_EQ(single.status, 0) << single.out;
     size_t shots = 0;
     for (const auto& shot : fs::directory_iterator(root / "direct")) {
@@ -138,10 +123,9 @@ TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     }
     EXPECT_GT(shots, 0u);
 
-    Result listing = runProgram(std::string(VOXA_INSPECT) + " " + VOXA_ASSISTANT_RUN);
+    ProgramRun listing = runMerged(std::string(VOXA_INSPECT) + " " + VOXA_ASSISTANT_RUN);
     EXPECT_NE(listing.out.find("  krnln.fnr "), std::string::npos) << listing.out;
     EXPECT_NE(listing.out.find("windows: 5\n"), std::string::npos) << listing.out;
 }
-#endif
 
 } // namespace

@@ -35,10 +35,6 @@
 
 namespace {
 
-std::string gbk(const char* utf8) {
-    return utf8ToLocal(utf8);
-}
-
 void useServer(int port) {
     const std::string url = "http://127.0.0.1:" + std::to_string(port);
     setServiceAddresses({url, url, url, url});
@@ -99,8 +95,8 @@ TEST_F(Login, FailureTellsThePlayerEmptiesTheCodeAndShowsANewPicture) {
     });
     EXPECT_FALSE(signedIn);
     ASSERT_EQ(runtime.messageBoxes().size(), 1u);
-    EXPECT_EQ(runtime.messageBoxes()[0].text, gbk("登陆失败，请检查是否输入正确！"));
-    EXPECT_EQ(runtime.messageBoxes()[0].title, gbk("提示"));
+    EXPECT_EQ(runtime.messageBoxes()[0].text, utf8ToLocal("登陆失败，请检查是否输入正确！"));
+    EXPECT_EQ(runtime.messageBoxes()[0].title, utf8ToLocal("提示"));
     EXPECT_EQ(programState().loginAccount, "100001");
     EXPECT_FALSE(std::filesystem::exists(storePath));
 }
@@ -236,7 +232,7 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
 
     EXPECT_FALSE(result.success);
     EXPECT_EQ(programState().loginAccount, " 10&u=2 ");
-    EXPECT_EQ(programState().passwordHash, computeLoginPassword("secret", "AB1C"));
+    EXPECT_EQ(programState().passwordHash, loginHashFromDigest(passwordDigest("secret"), "AB1C"));
     EXPECT_NE(body.find("&u=10%26u%3D2&p=" + programState().passwordHash + "&verifycode=ab1c&"),
               std::string::npos)
         << body;
@@ -257,7 +253,7 @@ TEST(LoginRequest, SecondPressDuringARequestIsIgnored) {
     web.server().Post("/login", [&](const httplib::Request&, httplib::Response& response) {
         ++requests;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        response.set_content(gbk("登陆成功"), "text/html");
+        response.set_content(utf8ToLocal("登陆成功"), "text/html");
     });
     useServer(web.start());
 
@@ -298,7 +294,7 @@ TEST_F(CodePrompt, ClosesOnceFourBytesAreTyped) {
         bool closes;
     } cases[] = {
         {{"A", "AB", "AB1", "AB1c"}, true},
-        {{gbk("验"), gbk("验证")}, true}, // two double-byte characters are 4 bytes
+        {{utf8ToLocal("验"), utf8ToLocal("验证")}, true}, // two double-byte characters are 4 bytes
         {{"ABC"}, false},
     };
     for (const Case& c : cases) {

@@ -3,112 +3,73 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "ui/settings.h"
 
 namespace {
 
-TEST(CommandLine, ServersFromTheCommandLine) {
-    struct Case {
-        std::vector<std::string> args;
-        Settings expected;
+TEST(ServiceBaseUrl, HttpOnlyWithoutTrailingSlashes) {
+    const struct {
+        const char* address;
+        const char* expected; // nullptr: refused
+        const char* messagePart;
     } cases[] = {
-        {{}, defaultSettings()},
-        {{"--server", "http://127.0.0.1:5000/"},
-         {"http://127.0.0.1:5000", "http://127.0.0.1:5000", "http://127.0.0.1:5000",
-          "http://127.0.0.1:5000"}},
-        // A single service wins over --server whichever comes first.
-        {{"--game-server=http://g:1", "--server", "http://all:2", "--image-server",
-          "https://i:3//"},
-         {"http://all:2", "http://g:1", "https://i:3", "http://all:2"}},
-        {{"--login-server", "http://l", "--catalogue-server", "http://c"},
-         {"http://l", kDefaultServer, kDefaultServer, "http://c"}},
+        {"http://127.0.0.1:5000/", "http://127.0.0.1:5000", ""},
+        {"http://h:1/base//", "http://h:1/base", ""},
+        // hostOfUrl would read "https" as the host of these.
+        {"https://host:1", nullptr, "only http:// is served"},
+        {"HTTPS://host:1/", nullptr, "only http:// is served"},
+        {"ftp://x", nullptr, "not an http:// address"},
+        {"http://", nullptr, "not an http:// address"},
+        {"http:///path", nullptr, "not an http:// address"},
+        {"http://a b", nullptr, "not an http:// address"},
+        {"host:1", nullptr, "not an http:// address"},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         std::string error;
-        std::optional<CommandLine> line = parseCommandLine(c.args, error);
-        ASSERT_TRUE(line) << error;
-        EXPECT_EQ(line->settings.loginServer, c.expected.loginServer);
-        EXPECT_EQ(line->settings.gameServer, c.expected.gameServer);
-        EXPECT_EQ(line->settings.imageServer, c.expected.imageServer);
-        EXPECT_EQ(line->settings.catalogueServer, c.expected.catalogueServer);
-        EXPECT_FALSE(line->help);
-        EXPECT_TRUE(line->screenshotDirectory.empty());
+        std::optional<std::string> url = serviceBaseUrl(c.address, error);
+        if (!c.expected) {
+            EXPECT_FALSE(url) << c.address;
+            EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(url, c.expected);
+        }
     }
 }
 
-TEST(CommandLine, RejectsWhatItDoesNotKnow) {
-    struct Case {
-        std::vector<std::string> args;
-        std::string messagePart;
-    } cases[] = {
-        {{"--port", "80"}, "unknown option --port"},
-        {{"server"}, "unknown option server"},
-        {{"--server"}, "needs a value"},
-        {{"--server", "ftp://x"}, "not an http:// or https:// address"},
-        {{"--server", "http://"}, "not an http"},
-        {{"--game-server=http://a b"}, "not an http"},
-        {{"--screenshot="}, "needs a directory"},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(parseCommandLine(c.args, error)) << c.messagePart;
-        EXPECT_NE(error.find(c.messagePart), std::string::npos) << error;
-    }
+TEST(ServerChoices, OneServiceWinsOverServerWhateverTheOrder) {
+    ServerChoices choices;
+    EXPECT_TRUE(choices.choose("game-server", "http://g:1"));
+    EXPECT_TRUE(choices.choose("server", "http://all:2"));
+    EXPECT_TRUE(choices.choose("server", "http://all:3"));
+    EXPECT_FALSE(choices.choose("port", "http://p:4"));
+    Settings settings = choices.over(defaultSettings());
+    EXPECT_EQ(settings.loginServer, "http://all:3");
+    EXPECT_EQ(settings.gameServer, "http://g:1");
+    EXPECT_EQ(settings.imageServer, "http://all:3");
+    EXPECT_EQ(settings.catalogueServer, "http://all:3");
+    EXPECT_EQ(ServerChoices().over(defaultSettings()).gameServer, kDefaultServer);
 }
 
-TEST(CommandLine, ScanParallel) {
-    struct Case {
-        std::vector<std::string> args;
-        int expected; // 0: refused
-    } cases[] = {
-        {{}, 4},
-        {{"--scan-parallel", "1"}, 1},
-        {{"--scan-parallel=32"}, 32},
-        {{"--scan-parallel", "0"}, 0},
-        {{"--scan-parallel", "33"}, 0},
-        {{"--scan-parallel", "4x"}, 0},
-        {{"--scan-parallel="}, 0},
-    };
-    for (const Case& c : cases) {
-        std::string error;
-        std::optional<CommandLine> line = parseCommandLine(c.args, error);
-        ASSERT_EQ(line.has_value(), c.expected != 0) << ::testing::PrintToString(c.args);
-        if (line)
-            EXPECT_EQ(line->settings.scanParallel, c.expected);
-        else
-            EXPECT_NE(error.find("1 to 32"), std::string::npos) << error;
-    }
-}
-
-TEST(CommandLine, HelpAndScreenshots) {
-    std::string error;
-    std::optional<CommandLine> line =
-        parseCommandLine({"--screenshot", "out/dir", "--help"}, error);
-    ASSERT_TRUE(line);
-    EXPECT_TRUE(line->help);
-    EXPECT_EQ(line->screenshotDirectory, "out/dir");
-}
-
-} // namespace
-
-namespace {
-
-TEST(SettingsFile, ReadsAddressesUnderTheCommandLine) {
+TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
     const std::string path = ::testing::TempDir() + "voxa-settings-test.conf";
     struct Case {
         const char* file;
         bool ok;
         const char* game;
         const char* login;
+        int scanParallel = 4;
     } cases[] = {
         {"", true, kDefaultServer, kDefaultServer},
+        {"scan-parallel = 8 # over a slow network\n", true, kDefaultServer, kDefaultServer, 8},
+        {"scan-parallel = 0\n", false, "", ""},
+        {"scan-parallel = 33\n", false, "", ""},
         {"# comment\nserver = http://h:1/\n", true, "http://h:1", "http://h:1"},
         {"login-server=http://l:2\nserver = http://h:1\n", true, "http://h:1", "http://l:2"},
         {"server = ftp://x\n", false, "", ""},
-        {"scan-parallel = 0\n", false, "", ""},
+        {"server = https://h:1\n", false, "", ""},
         {"colour = blue\n", false, "", ""},
+        {"server\n", false, "", ""},
     };
     for (const Case& c : cases) {
         {
@@ -124,30 +85,12 @@ TEST(SettingsFile, ReadsAddressesUnderTheCommandLine) {
         }
         EXPECT_EQ(settings->gameServer, c.game) << c.file;
         EXPECT_EQ(settings->loginServer, c.login) << c.file;
+        EXPECT_EQ(settings->scanParallel, c.scanParallel) << c.file;
     }
     std::remove(path.c_str());
 
     std::string error;
     EXPECT_TRUE(readSettingsFile(path, defaultSettings(), error)) << "a missing file is no error";
-    {
-        std::ofstream out(path);
-        out << "scan-parallel = 8 # over a slow network\n";
-    }
-    std::optional<Settings> fromFile = readSettingsFile(path, defaultSettings(), error);
-    ASSERT_TRUE(fromFile) << error;
-    EXPECT_EQ(fromFile->scanParallel, 8);
-    std::optional<CommandLine> over = parseCommandLine({"--scan-parallel", "2"}, error, *fromFile);
-    ASSERT_TRUE(over);
-    EXPECT_EQ(over->settings.scanParallel, 2);
-    std::remove(path.c_str());
-
-    Settings base = defaultSettings();
-    base.gameServer = "http://from-file:1";
-    std::optional<CommandLine> line =
-        parseCommandLine({"--login-server", "http://l:2"}, error, base);
-    ASSERT_TRUE(line);
-    EXPECT_EQ(line->settings.gameServer, "http://from-file:1");
-    EXPECT_EQ(line->settings.loginServer, "http://l:2");
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
+#include "text/fields.h"
 #include "world/catalogue.h"
 #include "world/pages.h"
+
+using namespace world;
 
 namespace {
 
@@ -161,9 +165,11 @@ std::string parkBody(const std::string& place, const std::string& carid, const s
     return "parkno=" + place + "&carnum=2&cmd=101&pid=0&carid=" + carid + "&opuin=" + lot;
 }
 
-// A friend's lot with a free ordinary place: (lot, place).
-std::pair<std::string, std::string> freePlace(GameClient& me) {
+// A friend's lot other than except with a free ordinary place: (lot, place).
+std::pair<std::string, std::string> freePlace(GameClient& me, const std::string& except = "") {
     for (const std::string& f : friends(me)) {
+        if (f == except)
+            continue;
         auto ps = places(me, f);
         for (size_t k = 1; k < ps.size(); ++k)
             if (ps[k].find("carno=\"") == std::string::npos)
@@ -216,19 +222,24 @@ TEST(Parking, PutsTheCarIntoAFriendsFreeOrdinaryPlaceOnly) {
 
 TEST(Parking, MovingAParkedCarCollectsItsCappedEarnings) {
     RunningWorld world;
+    // A lot whose owner is a player too: nobody comes to send the car home.
+    GameClient newcomer = world.signedIn("100002");
+    ASSERT_EQ(attribute(newcomer.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "0");
     GameClient me = world.signedIn();
-    std::string parked;
-    for (const std::string& c : cars(me))
-        if (attribute(c, "parkuin") != "0")
-            parked = c;
-    ASSERT_FALSE(parked.empty());
+    std::string car = idleCars(me).at(0);
+    ASSERT_EQ(
+        attribute(me.post("/cgi-bin/parker_user_action", parkBody("2", car, "100002")), "code"),
+        "0");
     world.advance(1000);
-    auto [lot, place] = freePlace(me);
+    auto [lot, place] = freePlace(me, "100002");
     int64_t before = cash(me);
-    std::string reply =
-        me.post("/cgi-bin/parker_user_action", parkBody(place, attribute(parked, "carid"), lot));
+    std::string reply = me.post("/cgi-bin/parker_user_action", parkBody(place, car, lot));
     ASSERT_EQ(attribute(reply, "code"), "0");
-    int64_t expected = 720 * findCarModel(number(attribute(parked, "carno")))->incomeFigure / 5;
+    std::string carno;
+    for (const std::string& c : cars(me))
+        if (attribute(c, "carid") == car)
+            carno = attribute(c, "carno");
+    int64_t expected = 720 * findCarModel(number(carno))->incomeFigure / 5;
     EXPECT_EQ(number(attribute(reply, "money")), expected);
     EXPECT_EQ(cash(me), before + expected);
 }
@@ -322,6 +333,120 @@ TEST(News, MessagesAndTicketsShowInTheFeeds) {
     EXPECT_NE(items[0].find("<span class=\"time\">12-01 08:00</span>"), std::string::npos)
         << items[0];
     EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_dynamic?type=3"), "code"), "-1002");
+}
+
+// A feed as the assistant reads it: GBK with the references decoded.
+std::string readable(const std::string& page) {
+    return decodeHexEntities(utf8ToLocal(page));
+}
+
+// Every account that a news entry links to.
+std::set<std::string> linkedAccounts(const std::string& feed) {
+    std::set<std::string> uins;
+    for (const std::string& link : records(feed, "<a href", "</a>"))
+        uins.insert(attribute(link, "title"));
+    return uins;
+}
+
+TEST(News, BothFeedsTellOfTheDaysBeforeTheStart) {
+    RunningWorld world;
+    GameClient me = world.signedIn();
+    for (const char* type : {"1", "2"}) {
+        std::string feed = me.get(std::string("/cgi-bin/parker_user_dynamic?type=") + type);
+        auto items = records(feed, "<li>", "</li>");
+        ASSERT_GE(items.size(), 2u) << type;
+        std::string later = "99";
+        for (const std::string& item : items) {
+            EXPECT_NE(item.find("<p>"), std::string::npos) << item;
+            EXPECT_NE(item.find("</p>"), std::string::npos) << item;
+            size_t link = item.find("<a href=\"javascript:;\" title=\"");
+            ASSERT_NE(link, std::string::npos) << item;
+            EXPECT_LT(link, item.find("{ifni}")) << item;
+            EXPECT_LT(item.find("{ifni}"), item.find("{/if}</a>")) << item;
+            std::string time = textBetween(item, "<span class=\"time\">", "</span>");
+            EXPECT_EQ(time.size(), 11u) << item;
+            EXPECT_LE(time, later) << "newest first";
+            later = time;
+        }
+    }
+    // The car feed names the friends of the report history and the lots where
+    // the player's cars stand; the lot feed the owners of the cars in it.
+    std::set<std::string> carFeed = linkedAccounts(me.get("/cgi-bin/parker_user_dynamic?type=1"));
+    for (const std::string& r :
+         records(me.get("/cgi-bin/parker_user_report_history"), "<opuin value", "</opuin>"))
+        EXPECT_TRUE(carFeed.count(attribute(r, "value"))) << r;
+    for (const std::string& c : cars(me))
+        if (attribute(c, "parkuin") != "0") {
+            EXPECT_TRUE(carFeed.count(attribute(c, "parkuin"))) << c;
+        }
+    std::set<std::string> lotFeed = linkedAccounts(me.get("/cgi-bin/parker_user_dynamic?type=2"));
+    for (const std::string& p : places(me, kMe))
+        if (p.find("carno=\"") != std::string::npos) {
+            EXPECT_TRUE(lotFeed.count(attribute(p, "uin"))) << p;
+        }
+}
+
+// Within a day of the start the owners of the lots where the player's two
+// cars stand come by: each car gets a ticket or is driven home, stands at home
+// afterwards, and the car news says who did it. Over a few seeds both happen.
+TEST(LivingWorld, LotOwnersTicketOrSendHomeThePlayersCarsWithinADay) {
+    const std::string ticketed = utf8ToLocal("被贴条"), drivenHome = utf8ToLocal("开回了家");
+    std::set<std::string> outcomes;
+    for (uint64_t seed : {1, 2, 3, 7}) {
+        RunningWorld world(20, 0, seed);
+        GameClient me = world.signedIn();
+        std::map<std::string, std::string> lotOfCar;
+        for (const std::string& c : cars(me))
+            if (attribute(c, "parkuin") != "0")
+                lotOfCar[attribute(c, "carid")] = attribute(c, "parkuin");
+        ASSERT_EQ(lotOfCar.size(), 2u) << seed;
+        world.advance(kMinutesPerDay);
+
+        for (const std::string& c : cars(me)) {
+            auto it = lotOfCar.find(attribute(c, "carid"));
+            if (it == lotOfCar.end())
+                continue;
+            EXPECT_EQ(attribute(c, "parkuin"), "0") << seed << " " << c;
+            EXPECT_EQ(attribute(c, "lastpark"), it->second) << seed << " " << c;
+        }
+        auto items = records(me.get("/cgi-bin/parker_user_dynamic?type=1"), "<li>", "</li>");
+        for (const auto& [car, lot] : lotOfCar) {
+            std::string told;
+            for (const std::string& item : items) {
+                std::string text = readable(item);
+                if (item.find("title=\"" + lot + "\"") != std::string::npos &&
+                    (text.find(ticketed) != std::string::npos ||
+                     text.find(drivenHome) != std::string::npos))
+                    told = text;
+            }
+            ASSERT_FALSE(told.empty()) << seed << " " << car;
+            outcomes.insert(told.find(ticketed) != std::string::npos ? "ticket" : "home");
+        }
+    }
+    EXPECT_EQ(outcomes.size(), 2u);
+}
+
+// Lots gather rubbish and are swept again: over four days some friend's lot
+// goes from clean to dirty and back, as the friend list shows it.
+TEST(LivingWorld, LotsTurnDirtyAndCleanOverTheDays) {
+    RunningWorld world(20, 0, 1);
+    GameClient me = world.signedIn();
+    std::map<std::string, std::string> seen; // account: its isDirty values in turn
+    for (int step = 0; step <= 16; ++step) {
+        for (const std::string& u :
+             records(me.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>")) {
+            std::string& values = seen[attribute(u, "uin")];
+            std::string now = attribute(u, "isDirty");
+            if (values.empty() || values.back() != now[0])
+                values += now;
+        }
+        world.advance(6 * 60);
+    }
+    EXPECT_EQ(seen[kMe], "0") << "the player's own lot stays as it is";
+    int cleanedAgain = 0;
+    for (const auto& [uin, values] : seen)
+        cleanedAgain += values.find("010") != std::string::npos;
+    EXPECT_GT(cleanedAgain, 0);
 }
 
 TEST(History, CountsEachReporterOfTheLastSevenDaysOnce) {

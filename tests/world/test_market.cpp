@@ -6,6 +6,8 @@
 #include "text/records.h"
 #include "world/catalogue.h"
 
+using namespace world;
+
 namespace {
 
 // Reads the catalogue script the way the assistant does at start-up: mark

@@ -2,6 +2,8 @@
 
 #include "world/markup.h"
 
+using namespace world;
+
 namespace {
 
 TEST(HexReferences, WritesCharactersThatCouldBreakTheMarkup) {

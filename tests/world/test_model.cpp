@@ -5,6 +5,8 @@
 #include "world/catalogue.h"
 #include "world/model.h"
 
+using namespace world;
+
 namespace {
 
 WorldSetup setupWith(int friends, double speed) {
@@ -68,6 +70,31 @@ TEST(LivingWorld, FriendsKeepTheLotsConsistentOverWeeks) {
         }
     }
     EXPECT_GT(parked, 300);
+}
+
+// Any world of three friends or more has no reportable car at the start and
+// one a few minutes later: a friend's car in another friend's lot.
+TEST(LivingWorld, AReportableCarAppearsMinutesIntoAnyWorldOfThreeFriends) {
+    auto reportable = [](const World& world) {
+        int found = 0;
+        for (uint32_t p = 0; p < world.playerCount(); ++p)
+            for (uint32_t c : world.player(p).cars) {
+                const Car& car = world.car(c);
+                found += world.player(p).simulated && car.lot != kNobody &&
+                         car.lot != world.demoPlayer() &&
+                         world.minutesStanding(car) >= kReportableMinutes;
+            }
+        return found;
+    };
+    for (int friends : {3, 4, 7, 40})
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            WorldSetup setup = setupWith(friends, 0);
+            setup.seed = seed;
+            World world(setup);
+            EXPECT_EQ(reportable(world), 0) << friends << " friends, seed " << seed;
+            world.advance(5);
+            EXPECT_GT(reportable(world), 0) << friends << " friends, seed " << seed;
+        }
 }
 
 } // namespace

@@ -1,10 +1,16 @@
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
 #include "text/fields.h"
 #include "text/records.h"
+#include "world/markup.h"
+
+using namespace world;
 
 namespace {
 
@@ -66,28 +72,46 @@ TEST(Pages, ReadAsTheAssistantCutsThem) {
     EXPECT_EQ(std::to_string(friendCars.records(theirs).size()), value(theirs, "icarnum"));
 }
 
-TEST(Pages, ReportersDecodeToAccountsSeparatedByBars) {
-    RunningWorld world(8);
+// In the default world, a day on, the friends have reported cars once, twice
+// and three times; the reporters arrive with the bars written as references,
+// decode to distinct accounts, and the lot's owner is never among them.
+TEST(Pages, ReportersOfADefaultWorldDecodeToAccountsSeparatedByBars) {
+    RunningWorld world(20, 0, 1);
     GameClient me = world.signedIn();
-    // Let the friends report one another's cars for a few days.
-    world.advance(5 * kMinutesPerDay);
+    world.advance(kMinutesPerDay);
     RecordPattern carPattern("<car carno.*?</car>");
     RecordPattern userPattern("<user.*?</user>");
-    int reported = 0;
+    std::map<size_t, int> carsByReporters;
     std::string friends = page(me, "/cgi-bin/parker_user_friendpark");
     for (std::string_view u : userPattern.records(friends)) {
         std::string info = page(
             me, "/cgi-bin/parker_user_info?uin=" + std::string(value(u, "uin")) + "&field=0|3");
         for (std::string_view c : carPattern.records(info)) {
-            std::string reporters = decodeHexEntities(value(c, "reportUin"));
-            if (reporters.empty())
+            std::string raw = value(c, "reportUin");
+            if (raw.empty())
                 continue;
-            ++reported;
-            for (char ch : reporters)
-                EXPECT_TRUE((ch >= '0' && ch <= '9') || ch == '|') << reporters;
+            std::string reporters = decodeHexEntities(raw);
+            std::set<std::string> accounts;
+            size_t count = 0;
+            for (size_t start = 0; start <= reporters.size(); ++count) {
+                size_t bar = std::min(reporters.find('|', start), reporters.size());
+                std::string account = reporters.substr(start, bar - start);
+                EXPECT_TRUE(parseNumber(account)) << reporters;
+                EXPECT_NE(account, value(c, "parkuin")) << reporters;
+                accounts.insert(account);
+                start = bar + 1;
+            }
+            EXPECT_EQ(accounts.size(), count) << reporters;
+            EXPECT_EQ(raw.find('|'), std::string::npos) << raw;
+            if (count > 1) {
+                EXPECT_NE(raw.find("&#x007C;"), std::string::npos) << raw;
+            }
+            ++carsByReporters[std::min<size_t>(count, 3)];
         }
     }
-    EXPECT_GT(reported, 0);
+    EXPECT_GT(carsByReporters[1], 0);
+    EXPECT_GT(carsByReporters[2], 0);
+    EXPECT_GT(carsByReporters[3], 0);
 }
 
 } // namespace

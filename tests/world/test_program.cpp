@@ -1,9 +1,12 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
 
 #include "tests/support/world_fixture.h"
 #include "world/options.h"
+
+using namespace world;
 
 namespace {
 
@@ -18,7 +21,7 @@ CommandLine parse(std::vector<std::string> args) {
 TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     CommandLine line = parse({"--port", "0", "--seed", "42", "--friends", "99999", "--player",
                               "123456", "--password", "pw", "--speed", "2.5", "--challenge-every",
-                              "3", "--test", "--lifetime", "1.5"});
+                              "3", "--test", "--lifetime", "1.5", "--latency-ms", "40"});
     EXPECT_TRUE(line.error.empty()) << line.error;
     EXPECT_EQ(line.server.port, 0);
     EXPECT_EQ(line.setup.seed, 42u);
@@ -29,6 +32,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(line.server.challengeEvery, 3);
     EXPECT_TRUE(line.server.testMode);
     EXPECT_DOUBLE_EQ(line.lifetimeSeconds, 1.5);
+    EXPECT_EQ(line.server.latencyMs, 40);
     EXPECT_EQ(line.server.host, "127.0.0.1");
 
     const std::vector<std::vector<std::string>> bad = {
@@ -43,13 +47,33 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         {"--seed"},
         {"--bogus", "1"},
         {"--challenge-every", "1.5"},
+        {"--latency-ms", "60001"},
+        {"--latency-ms", "-5"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args).error.empty()) << args[0];
 
-    for (const char* option : {"--port", "--seed", "--friends", "--player", "--password", "--speed",
-                               "--challenge-every", "--test", "--host", "--lifetime"})
+    for (const char* option :
+         {"--port", "--seed", "--friends", "--player", "--password", "--speed", "--challenge-every",
+          "--test", "--host", "--lifetime", "--version", "--latency-ms"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutputAndSucceed) {
+    for (const char* option : {"--help", "--version"}) {
+        std::string command = std::string(VOXA_WORLD_BINARY) + " " + option + " 2>/dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_TRUE(out);
+        std::string text;
+        char buffer[256];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, out))
+            text.append(buffer, n);
+        int status = pclose(out);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << option;
+        EXPECT_EQ(text, std::string(option) == "--help" ? usageText() : versionText());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << option;
+    }
 }
 
 TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {

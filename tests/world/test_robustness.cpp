@@ -2,8 +2,11 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 #include "tests/support/world_fixture.h"
+
+using namespace world;
 
 namespace {
 
@@ -19,6 +22,13 @@ TEST(Robustness, MalformedRequestsGetAnErrorNeverData) {
         {false, "/cgi-bin/parker_user_front?uin=12ab", "", "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=99999999999999999999", "", "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=12345", "", "-1003"},
+        // Accounts typed with blanks, however they are written.
+        {false, "/cgi-bin/parker_user_front?uin=%20100001", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=100001%20", "", "-1002"},
+        {false, "/cgi-bin/parker_user_front?uin=100+001", "", "-1002"},
+        {false, "/cgi-bin/parker_user_info?uin=%20100001&field=0|3", "", "-1002"},
+        {true, "/cgi-bin/parker_user_sendmsg", "type=0&words=hi&id=1&note=0&touin= 100001",
+         "-1002"},
         {false, "/cgi-bin/parker_user_front?uin=100002", "", "-31035"},
         {false, "/cgi-bin/parker_user_info?uin=-1&field=0|3", "", "-1002"},
         {false, "/cgi-bin/parker_user_dynamic", "", "-1002"},
@@ -56,16 +66,25 @@ TEST(Robustness, OversizedBodiesAndWrongMethodsGetHttpErrors) {
     EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
 }
 
-TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+// A world of two friends on a free port, with the server options given.
+std::unique_ptr<WorldServer> smallWorld(bool testMode, int latencyMs = 0) {
     WorldSetup setup;
     setup.password = "secret";
     setup.friends = 2;
     ServerOptions options;
     options.port = 0;
-    WorldServer plain(setup, options);
-    ASSERT_GT(plain.bind(), 0);
-    plain.start();
-    GameClient client(plain.port());
+    options.testMode = testMode;
+    options.latencyMs = latencyMs;
+    auto server = std::make_unique<WorldServer>(setup, options);
+    if (server->bind() > 0)
+        server->start();
+    return server;
+}
+
+TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+    auto plain = smallWorld(false);
+    ASSERT_GT(plain->port(), 0);
+    GameClient client(plain->port());
     client.post("/world/advance?minutes=600", "");
     EXPECT_EQ(client.status(), 404);
 
@@ -126,6 +145,46 @@ TEST(Robustness, ConcurrentPlayersKeepTheWorldConsistent) {
             }
         return 0;
     });
+}
+
+TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
+    RunningWorld world;
+    GameClient me = world.signedIn();
+    std::vector<int> hanging = hangingClients(world.port, 12);
+    ASSERT_EQ(hanging.size(), 12u);
+    // A client that gives up after a second still gets its answers, on new
+    // connections and on the signed-in one.
+    httplib::Client impatient("127.0.0.1", world.port);
+    impatient.set_connection_timeout(1, 0);
+    impatient.set_read_timeout(1, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto res = impatient.Get("/voxahome_v2/parker/js/cars.js");
+        ASSERT_TRUE(res) << i;
+        EXPECT_EQ(res->status, 200);
+        impatient.stop();
+    }
+    EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
+    for (int fd : hanging)
+        close(fd);
+}
+
+TEST(Robustness, RepliesWaitTheSetLatencyButTheClockControlDoesNot) {
+    auto server = smallWorld(true, 150);
+    ASSERT_GT(server->port(), 0);
+    GameClient client(server->port());
+    auto timed = [&](auto request) {
+        auto start = std::chrono::steady_clock::now();
+        request();
+        return std::chrono::steady_clock::now() - start;
+    };
+    EXPECT_GE(timed([&] { client.get("/voxahome_v2/parker/js/cars.js"); }),
+              std::chrono::milliseconds(150));
+    EXPECT_EQ(client.status(), 200);
+    EXPECT_GE(timed([&] { client.get("/cgi-bin/parker_user_friendpark"); }),
+              std::chrono::milliseconds(150));
+    EXPECT_LT(timed([&] { client.post("/world/advance?minutes=1", ""); }),
+              std::chrono::milliseconds(150));
+    EXPECT_EQ(client.status(), 200);
 }
 
 TEST(Robustness, AWorldOfNinetyNineThousandFriendsStartsAndListsThemQuickly) {

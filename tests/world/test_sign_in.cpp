@@ -3,6 +3,8 @@
 #include "tests/support/world_fixture.h"
 #include "text/digest.h"
 
+using namespace world;
+
 namespace {
 
 const std::string kSuccess = "\xB5\xC7\xC2\xBD\xB3\xC9\xB9\xA6"; // 登陆成功 in GBK
@@ -27,6 +29,8 @@ TEST(SignIn, ChecksAccountPasswordAndTheCodeOfThePicture) {
         {"unknown account", "999999", "secret", "ABCD", true, false},
         {"friend without a password", "", "", "ABCD", true, false},
         {"account not a number", "1e5", "secret", "ABCD", true, false},
+        {"account with a blank before", " 100001", "secret", "ABCD", true, false},
+        {"account with a blank inside", "100%20001", "secret", "ABCD", true, false},
         {"no picture fetched", "100001", "secret", "ABCD", false, false},
     };
     for (const auto& c : cases) {

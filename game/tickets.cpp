@@ -1,0 +1,135 @@
+#include "game/tickets.h"
+
+#include "game/code_prompt.h"
+#include "game/commands_protocol.h"
+#include "game/earnings.h"
+#include "game/records.h"
+#include "game/requests.h"
+#include "image/runtime_services.h"
+#include "image/state.h"
+#include "text/encoding.h"
+
+namespace {
+
+// Row icons of the scan results and the friend-details list.
+constexpr int kReportedIcon = 1;
+
+// Columns of the lot list.
+constexpr int kOwnerColumn = 0;
+constexpr int kCarIdColumn = 2;
+
+void tell(const std::string& text, bool systemModal = false) {
+    runtime().messageBox(text, utf8ToLocal("提示"), MessageButtons::Ok, systemModal);
+}
+
+void emptyPlace(ListView& lot, int row) {
+    const std::vector<std::string>& cells = emptyPlaceCells();
+    for (int column = 0; column < static_cast<int>(cells.size()); ++column)
+        lot.setCellText(row, column, cells[column]);
+}
+
+// Reports the car in a picked row unless its mark says the player has
+// reported it already. True when the game took the report.
+bool reportPickedRow(MainWindow& main, const ListView& list, int row, const std::string& place,
+                     const std::string& lotOwner, const std::string& carOwner,
+                     const std::string& carId) {
+    if (row < 0 || row >= list.rowCount())
+        return false;
+    if (list.rowIcon(row) == kReportedIcon) {
+        tell(alreadyReportedText());
+        return false;
+    }
+    return reportCar(main, place, lotOwner, carOwner, carId);
+}
+
+} // namespace
+
+const std::vector<std::string>& emptyPlaceCells() {
+    static const std::vector<std::string> cells = {"0", "-", "0", "-", "0", utf8ToLocal("0/分钟"),
+                                                   "-", "0"};
+    return cells;
+}
+
+void ticketCar(MainWindow& main) {
+    ListView& lot = main.超级列表框_我的车场;
+    const int row = lot.selectedRow();
+    if (row < 0 || row >= lot.rowCount())
+        return;
+    if (row == 0) {
+        runtime().messageBox(utf8ToLocal("爱心车位，无法举报！"), utf8ToLocal("提示："),
+                             MessageButtons::Ok, true);
+        return;
+    }
+    TicketRequest ticket;
+    ticket.words = main.编辑框3.text();
+    ticket.confiscateAll = main.单选框1.checked();
+    ticket.carId = lot.cellText(row, kCarIdColumn);
+    ticket.place = std::to_string(row + 1);
+    ticket.carOwner = lot.cellText(row, kOwnerColumn);
+
+    GameReply reply = sendAnsweringChallenges(
+        gameFormSender(kTicketPath), buildTicketBody(ticket), kTicketChallenge,
+        [&main] { return askVerificationCode(promptSoundOf(main), utf8ToLocal("贴条")); });
+    const bool quiet = programState().batchQuiet;
+    if (reply.succeeded()) {
+        bookEarnings(main, reply);
+        if (!quiet)
+            tell(earnedText(reply.money(), reply.expadd()));
+        emptyPlace(lot, row);
+    } else if (reply.contains(utf8ToLocal("该车已经开走啦"))) {
+        if (!quiet)
+            tell(utf8ToLocal("对不起，该车已经开走啦，贴条不成功。"), true);
+        emptyPlace(lot, row);
+    } else if (!quiet) {
+        tell(utf8ToLocal("现在系统繁忙，稍后再试！"), true);
+    }
+}
+
+bool reportCar(MainWindow& main, const std::string& place, const std::string& lotOwner,
+               const std::string& carOwner, const std::string& carId) {
+    GameReply reply = postGameForm(kReportPath, buildReportBody(place, lotOwner, carOwner, carId));
+    if (!reply.succeeded()) {
+        tell(reportRefusalText(reply.code()));
+        return false;
+    }
+    bookEarnings(main, reply);
+    tell(earnedText(reply.money(), reply.expadd()));
+    return true;
+}
+
+void reportFromScanList(MainWindow& main) {
+    ListView& scan = main.超级列表框_搜索车辆;
+    const int row = scan.selectedRow();
+    // The scan's columns: 1 the car's owner, 8 the place, 9 the lot's owner, 10 the car.
+    if (reportPickedRow(main, scan, row, scan.cellText(row, 8), scan.cellText(row, 9),
+                        scan.cellText(row, 1), scan.cellText(row, 10)))
+        scan.setRowIcon(row, kReportedIcon);
+}
+
+void reportFromFriendCars(MainWindow& main, FriendDetailsWindow& details,
+                          const std::function<void()>& reload) {
+    ListView& cars = details.超级列表框1;
+    const int row = cars.selectedRow();
+    // The window's columns: 0 the lot, 7 the place, 8 the car.
+    if (reportPickedRow(main, cars, row, cars.cellText(row, 7), cars.cellText(row, 0),
+                        programState().detailFriendAccount, cars.cellText(row, 8)) &&
+        reload)
+        reload();
+}
+
+void loadReportHistory(MainWindow& main) {
+    ListView& history = main.超级列表框1;
+    history.clear();
+    GameReply reply = getGamePage(kReportHistoryPath);
+    const ProgramState& state = programState();
+    std::vector<ListRow> rows;
+    for (ReportHistoryEntry& entry : reportHistoryOf(reply.text())) {
+        std::string nick = friendNickOf(state, entry.uin);
+        rows.push_back(ListRow{{std::move(entry.uin), std::move(nick), std::move(entry.times)}});
+    }
+    history.setRows(std::move(rows));
+}
+
+void showTicketWordsLength(MainWindow& main) {
+    main.标签11.setText(ticketWordsLengthText(main.编辑框3.text()));
+}

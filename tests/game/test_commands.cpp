@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "game/commands_protocol.h"
+#include "game/parking.h"
+#include "game/records.h"
+#include "game/requests.h"
+#include "game/tickets.h"
+#include "image/state.h"
+#include "tests/support/game_fixture.h"
+#include "text/encoding.h"
+
+namespace {
+
+struct FreePlace {
+    std::string owner;
+    std::string place;
+};
+
+// A world in which every second park and ticket asks for a code.
+class Commands : public GameTest {
+protected:
+    Commands() : GameTest(6, 2) {}
+
+    std::vector<ParkedCar> idleCars() {
+        std::vector<ParkedCar> idle;
+        for (ParkedCar& car : ownCarsOf(getGamePage("/cgi-bin/parker_user_info?field=3").text()))
+            if (!car.parked())
+                idle.push_back(std::move(car));
+        return idle;
+    }
+
+    // Free ordinary places of friends' lots, in friend and place order.
+    std::vector<FreePlace> freePlaces() {
+        std::vector<FreePlace> free;
+        for (const FriendRecord& f :
+             friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text())) {
+            if (f.uin == kDemoPlayer)
+                continue;
+            std::vector<LotPlace> places =
+                lotPlacesOf(getGamePage("/cgi-bin/parker_user_front?uin=" + f.uin).text());
+            for (size_t n = 1; n < places.size(); ++n)
+                if (!places[n].occupied)
+                    free.push_back({f.uin, std::to_string(n + 1)});
+        }
+        return free;
+    }
+
+    // The player's own lot in the lot list, as the lot page has it.
+    void showOwnLotRows() {
+        ListView& lot = main().超级列表框_我的车场;
+        lot.clear();
+        for (const LotPlace& place : lotPlacesOf(
+                 getGamePage(std::string("/cgi-bin/parker_user_front?uin=") + kDemoPlayer).text()))
+            lot.addRow({place.occupied ? place.uin : "0", place.nick, place.carid});
+    }
+};
+
+TEST_F(Commands, ParksBookTheEarningsAndAnswerTheCodeRequest) {
+    std::vector<ParkedCar> idle = idleCars();
+    std::vector<FreePlace> free = freePlaces();
+    ASSERT_GE(idle.size(), 2u);
+    ASSERT_GE(free.size(), 2u);
+    runtime.typeIntoModal("编辑框1", "ABCD");
+
+    EXPECT_TRUE(parkCar(main(), free[0].place, idle[0].carid, free[0].owner));
+    EXPECT_TRUE(parkCar(main(), free[1].place, idle[1].carid, free[1].owner));
+    EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"CodePromptDialog"})
+        << "the second park asked for a code";
+    ASSERT_EQ(runtime.messageBoxes().size(), 2u);
+    EXPECT_TRUE(localToUtf8(runtime.messageBoxes()[0].text).starts_with("停车，预计收入："));
+    EXPECT_EQ(localToUtf8(main().透明标签_增加.text()), "20点") << "10 experience a park";
+    EXPECT_EQ(main().透明标签_赞了.text(), programState().earnedMoneyTotal + utf8ToLocal("金"));
+
+    // Refused: the car stands there now. Nothing is shown or booked.
+    runtime.clearMessageBoxes();
+    EXPECT_FALSE(parkCar(main(), free[0].place, idle[0].carid, free[0].owner));
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    EXPECT_EQ(localToUtf8(main().透明标签_增加.text()), "20点");
+}
+
+TEST_F(Commands, AutomaticParkingParksQuietly) {
+    std::vector<ParkedCar> idle = idleCars();
+    std::vector<FreePlace> free = freePlaces();
+    ASSERT_FALSE(idle.empty());
+    ASSERT_FALSE(free.empty());
+    main().按钮4.setEnabled(false);
+    EXPECT_TRUE(parkCar(main(), free[0].place, idle[0].carid, free[0].owner));
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+}
+
+TEST_F(Commands, TicketsEmptyTheRowAndSpareTheLovePlace) {
+    showOwnLotRows();
+    ListView& lot = main().超级列表框_我的车场;
+    ASSERT_EQ(lot.rowCount(), 4);
+
+    lot.selectRow(0);
+    ticketCar(main());
+    ASSERT_EQ(runtime.messageBoxes().size(), 1u);
+    EXPECT_EQ(localToUtf8(runtime.messageBoxes()[0].text), "爱心车位，无法举报！");
+    EXPECT_TRUE(runtime.messageBoxes()[0].systemModal);
+
+    struct Case {
+        int row;
+        bool all;
+    } cases[] = {{1, true}, {2, false}};
+    for (const Case& c : cases) {
+        runtime.clearMessageBoxes();
+        ASSERT_NE(lot.cellText(c.row, 0), "0") << "a friend's car stands there";
+        (c.all ? main().单选框1 : main().单选框2).setChecked(true);
+        runtime.typeIntoModal("编辑框1", "ABCD");
+        lot.selectRow(c.row);
+        ticketCar(main());
+        ASSERT_EQ(runtime.messageBoxes().size(), 1u);
+        EXPECT_TRUE(localToUtf8(runtime.messageBoxes()[0].text).starts_with("举报成功，收入："));
+        EXPECT_EQ(lot.cellText(c.row, 0), "0");
+        EXPECT_EQ(localToUtf8(lot.cellText(c.row, 5)), "0/分钟");
+    }
+    EXPECT_EQ(runtime.modalWindows().size(), 1u) << "the second ticket asked for a code";
+
+    // The car has gone: the row is emptied; quietly while batchQuiet is set.
+    runtime.clearMessageBoxes();
+    lot.setCellText(1, 2, "2000005");
+    lot.selectRow(1);
+    programState().batchQuiet = true;
+    ticketCar(main());
+    programState().batchQuiet = false;
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+}
+
+TEST_F(Commands, ReportsFromTheScanListOnceAndTheHistoryOncePerFriend) {
+    world.advance(600);
+    // A friend's car that has stood long enough in a third player's lot.
+    ParkedCar reportable;
+    std::string owner;
+    for (const FriendRecord& f :
+         friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text())) {
+        for (ParkedCar& car :
+             carsOf(getGamePage("/cgi-bin/parker_user_info?field=0|3&uin=" + f.uin).text())) {
+            if (f.uin != kDemoPlayer && car.parked() && car.parkuin != kDemoPlayer &&
+                std::stoi(car.moneyget) >= 480 &&
+                car.reportUin.find(kDemoPlayer) == std::string::npos) {
+                reportable = car;
+                owner = f.uin;
+            }
+        }
+    }
+    ASSERT_FALSE(owner.empty());
+    ListView& scan = main().超级列表框_搜索车辆;
+    scan.addRow({"nick", owner, "", "", "", "", "", "0", reportable.parklotno, reportable.parkuin,
+                 reportable.carid},
+                0);
+    scan.selectRow(0);
+    reportFromScanList(main());
+    reportFromScanList(main());
+    EXPECT_EQ(runtime.messageTextsUtf8().size(), 2u);
+    EXPECT_TRUE(runtime.messageTextsUtf8()[0].starts_with("举报成功，收入："));
+    EXPECT_EQ(runtime.messageTextsUtf8()[1], "行行好，已经举报过一次了，好友停车赚钱不容易哦！");
+    EXPECT_EQ(scan.rowIcon(0), 1);
+
+    // The game refuses a second report itself.
+    runtime.clearMessageBoxes();
+    EXPECT_FALSE(
+        reportCar(main(), reportable.parklotno, reportable.parkuin, owner, reportable.carid));
+    EXPECT_EQ(runtime.messageBoxes()[0].text, alreadyReportedText());
+
+    const std::vector<ReportHistoryEntry> expected =
+        reportHistoryOf(getGamePage(kReportHistoryPath).text());
+    loadReportHistory(main());
+    loadReportHistory(main());
+    ASSERT_EQ(main().超级列表框1.rowCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(main().超级列表框1.cellText(static_cast<int>(i), 0), expected[i].uin);
+}
+
+} // namespace

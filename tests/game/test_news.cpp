@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "forms/message_window.h"
+#include "game/messages.h"
+#include "game/news.h"
+#include "game/records.h"
+#include "game/requests.h"
+#include "game/services.h"
+#include "game/settings_lists.h"
+#include "tests/support/game_fixture.h"
+#include "text/encoding.h"
+#include "text/entities.h"
+
+namespace {
+
+using News = GameTest;
+
+std::vector<std::string> column(const ListView& list, int column) {
+    std::vector<std::string> cells;
+    for (int row = 0; row < list.rowCount(); ++row)
+        cells.push_back(list.cellText(row, column));
+    return cells;
+}
+
+// What the world serves for a feed, cut as the page does.
+std::vector<std::string> feedTexts(NewsFeed feed) {
+    std::vector<std::string> texts;
+    for (const NewsEntry& entry :
+         newsEntriesOf(decodeHexEntities(getGamePage(newsFeedPath(feed)).text())))
+        texts.push_back(entry.text);
+    return texts;
+}
+
+TEST_F(News, EnteringThePageShowsTheCarsFeedWhateverTabWasLast) {
+    ASSERT_FALSE(feedTexts(NewsFeed::cars).empty()) << "a fresh world has news";
+    ASSERT_FALSE(feedTexts(NewsFeed::lot).empty());
+    main().超级列表框_我的车位近况.addRow({"old", "row"});
+    main().高级选择夹2.setCurrentIndex(1);
+    showCarNews(main());
+    EXPECT_EQ(column(main().超级列表框_我的车子近况, 0), feedTexts(NewsFeed::cars));
+    EXPECT_EQ(main().超级列表框_我的车位近况.rowCount(), 0) << "both lists are emptied";
+    EXPECT_EQ(localToUtf8(main().透明标签_获取信息进度.text()), "数据获取完毕。。。");
+
+    showNewsPage(main());
+    EXPECT_EQ(column(main().超级列表框_我的车位近况, 0), feedTexts(NewsFeed::lot));
+}
+
+TEST_F(News, FailedFeedLeavesTheListEmptyAndFinishes) {
+    setServiceAddresses(
+        {"http://127.0.0.1:1", "http://127.0.0.1:1", "http://127.0.0.1:1", "http://127.0.0.1:1"});
+    main().超级列表框_我的车子近况.addRow({"old"});
+    showCarNews(main());
+    EXPECT_EQ(main().超级列表框_我的车子近况.rowCount(), 0);
+    EXPECT_EQ(localToUtf8(main().透明标签_获取信息进度.text()), "数据获取完毕。。。");
+}
+
+class Messages : public GameTest {
+protected:
+    // Picks the first friend of the world in the friend list.
+    std::string pickFriend() {
+        std::vector<FriendRecord> friends =
+            friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text());
+        for (const FriendRecord& f : friends) {
+            if (f.uin != kDemoPlayer) {
+                main().超级列表框_好友列表.addRow({f.uin, f.nick});
+                main().超级列表框_好友列表.selectRow(main().超级列表框_好友列表.rowCount() - 1);
+                return f.uin;
+            }
+        }
+        return "";
+    }
+};
+
+TEST_F(Messages, SentToAFriendEmptiesTheFieldAndCountsAgain) {
+    const std::string account = pickFriend();
+    ASSERT_FALSE(account.empty());
+    std::string title;
+    runtime.setModalHook([&](Window& window) {
+        std::optional<MessageWindow> message = bindMessageWindow(window);
+        ASSERT_TRUE(message);
+        title = window.title();
+        message->编辑框1.setText(utf8ToLocal("你好&hi"));
+        EXPECT_EQ(message->标签1.text(), "(7/50)");
+        message->按钮1.click();
+        EXPECT_EQ(message->编辑框1.text(), "");
+        EXPECT_EQ(message->标签1.text(), "(0/50)");
+        EXPECT_EQ(localToUtf8(message->标签2.text()), "您还可以输入50个字符");
+        EXPECT_TRUE(window.isOpen()) << "several messages from one opening";
+        message->按钮2.click();
+    });
+    openMessageWindow(main());
+    EXPECT_EQ(title, utf8ToLocal("给") + main().超级列表框_好友列表.cellText(0, 1) + "(" + account +
+                         utf8ToLocal(")留言"));
+    EXPECT_EQ(runtime.messageTextsUtf8(), std::vector<std::string>{"留言成功！"});
+}
+
+TEST_F(Messages, RefusalKeepsTheWordsAndPhrasesReplaceThem) {
+    main().超级列表框_好友列表.addRow({"999", "stranger"});
+    main().超级列表框_好友列表.selectRow(0);
+    runtime.setModalHook([&](Window& window) {
+        std::optional<MessageWindow> message = bindMessageWindow(window);
+        ASSERT_TRUE(message);
+        message->编辑框1.setText("hello");
+        message->按钮1.click();
+        EXPECT_EQ(message->编辑框1.text(), "hello");
+
+        EXPECT_FALSE(message->列表框1.visible());
+        message->标签3.emitEvent(kEventMouseRelease);
+        EXPECT_TRUE(message->列表框1.visible());
+        message->列表框1.choose(1);
+        EXPECT_EQ(localToUtf8(message->编辑框1.text()), "你的车很漂亮啊！( ⊙o⊙ )哇");
+        EXPECT_FALSE(message->列表框1.visible());
+        EXPECT_EQ(message->标签1.text(),
+                  "(" + std::to_string(message->编辑框1.text().size()) + "/50)");
+        message->标签3.emitEvent(kEventMouseRelease);
+        message->编辑框1.emitEvent(kEventMousePress);
+        EXPECT_FALSE(message->列表框1.visible());
+    });
+    openMessageWindow(main());
+    EXPECT_EQ(runtime.messageTextsUtf8(), std::vector<std::string>{"??"});
+}
+
+TEST_F(News, SettingsListsTakeEachFriendOnce) {
+    ListView& friends = main().超级列表框_设置好友列表;
+    friends.addRow({"200", "a", "-"});
+    friends.addRow({"300", "b", "-"});
+    addToNoTicketList(main()); // nothing picked: nothing added
+    EXPECT_EQ(main().超级列表框_不贴条列表.rowCount(), 0);
+
+    friends.selectRow(1);
+    addToNoTicketList(main());
+    addToNoTicketList(main());
+    addToNoParkList(main());
+    EXPECT_EQ(column(main().超级列表框_不贴条列表, 0), std::vector<std::string>{"300"});
+    EXPECT_EQ(main().超级列表框_设置不停车列表.cellText(0, 2), "-");
+    EXPECT_TRUE(inNoTicketList(main(), "300"));
+    EXPECT_FALSE(inNoParkList(main(), "200"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "ui/command_line.h"
+
+#include <array>
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+namespace {
+
+constexpr const char* kProgramName = "voxa-assistant";
+
+std::string toLocal8Bit(const QString& text) {
+    return text.toLocal8Bit().toStdString();
+}
+
+// The parser with the assistant's options, each described for --help.
+class Options {
+public:
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Plays the web parking game for its player."));
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption(help);
+        parser.addOption(version);
+        for (const QCommandLineOption& option : servers)
+            parser.addOption(option);
+        parser.addOption(scanParallel);
+        parser.addOption(screenshot);
+    }
+
+    QCommandLineParser parser;
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            QStringLiteral("Displays this help.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Displays version information.")};
+    // In the order of ServerChoices::kNames.
+    std::array<QCommandLineOption, ServerChoices::kNames.size()> servers = {
+        QCommandLineOption(QStringLiteral("server"),
+                           QStringLiteral("The login, game, image and catalogue services at "
+                                          "one address."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("login-server"), QStringLiteral("The login service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("game-server"), QStringLiteral("The game service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("image-server"), QStringLiteral("The image service."),
+                           QStringLiteral("URL")),
+        QCommandLineOption(QStringLiteral("catalogue-server"),
+                           QStringLiteral("The car catalogue service."), QStringLiteral("URL")),
+    };
+    QCommandLineOption scanParallel{
+        QStringLiteral("scan-parallel"),
+        QStringLiteral("How many friends' pages the scan and the friend list's details read at "
+                       "once, 1 to 32 (default 4)."),
+        QStringLiteral("N")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Saves a picture of every window in DIR and "
+                                                 "exits."),
+                                  QStringLiteral("DIR")};
+};
+
+} // namespace
+
+std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<std::string>& args,
+                                                              std::string& error) {
+    Options options;
+    QStringList list;
+    for (const std::string& arg : args)
+        list << QString::fromLocal8Bit(arg.data(), static_cast<qsizetype>(arg.size()));
+    if (list.isEmpty())
+        list << QString::fromLatin1(kProgramName);
+    AssistantCommandLine line;
+    // An option's value never swallows --help or --version: "--screenshot
+    // --help" asks for the help, not for pictures in a folder called "--help".
+    for (qsizetype i = 1; i < list.size() && list[i] != u"--"; ++i) {
+        if (!list[i].startsWith(u'-'))
+            continue;
+        const QString name = list[i].mid(list[i].startsWith(u"--") ? 2 : 1);
+        line.help = line.help || options.help.names().contains(name);
+        line.version = line.version || options.version.names().contains(name);
+    }
+    if (line.help || line.version)
+        return line;
+
+    QCommandLineParser& parser = options.parser;
+    if (!parser.parse(list)) {
+        error = toLocal8Bit(parser.errorText()) + " (see --help)";
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = "unexpected argument " + toLocal8Bit(parser.positionalArguments().constFirst()) +
+                " (see --help)";
+        return std::nullopt;
+    }
+
+    for (size_t k = 0; k < options.servers.size(); ++k) {
+        if (!parser.isSet(options.servers[k]))
+            continue;
+        const std::string_view name = ServerChoices::kNames[k];
+        std::optional<std::string> url =
+            serviceBaseUrl(toLocal8Bit(parser.value(options.servers[k])), error);
+        if (!url) {
+            error = "--" + std::string(name) + ": " + error;
+            return std::nullopt;
+        }
+        line.servers.choose(name, std::move(*url));
+    }
+    if (parser.isSet(options.scanParallel)) {
+        line.scanParallel =
+            scanParallelValue(toLocal8Bit(parser.value(options.scanParallel)), error);
+        if (!line.scanParallel) {
+            error = "--scan-parallel: " + error;
+            return std::nullopt;
+        }
+    }
+    if (parser.isSet(options.screenshot)) {
+        line.screenshotDirectory = toLocal8Bit(parser.value(options.screenshot));
+        if (line.screenshotDirectory.empty()) {
+            error = "--screenshot needs a directory";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string assistantHelpText() {
+    // Without an application object (none is made just to print this) the
+    // parser's first line names "<executable_name>"; the program says its own.
+    QString parserText = Options().parser.helpText();
+    std::string text = std::string("Usage: ") + kProgramName + " [options]\n" +
+                       toLocal8Bit(parserText.mid(parserText.indexOf(u'\n') + 1));
+    return text + "\nThe same settings may stand in\n  " + settingsFilePath() +
+           "\nas lines \"server = URL\", \"game-server = URL\" and so on, and "
+           "\"scan-parallel = N\";\nthe command line wins.\n"
+           "Without either, every service is expected at " +
+           kDefaultServer +
+           ".\n"
+           "Only http:// addresses are served: the game services speak plain HTTP.\n";
+}
+
+std::string assistantVersionText() {
+    return std::string(kProgramName) + " " + VOXA_VERSION + "\n";
+}

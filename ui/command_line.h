@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/settings.h"
+
+// What the assistant's command line asks for.
+struct AssistantCommandLine {
+    ServerChoices servers;
+    std::optional<int> scanParallel; // set: wins over the settings file
+    std::string screenshotDirectory; // not empty: render every window there and exit
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the program's arguments, its name first:
+//   --server URL            all four services at one address
+//   --login-server URL, --game-server URL, --image-server URL,
+//   --catalogue-server URL  one service (wins over --server, whatever the order)
+//   --scan-parallel N       friends' pages read at once, 1 to 32 (scanParallelValue)
+//   --screenshot DIR        render each window to DIR/<window>.png and exit
+//   -h, --help; -v, --version
+// An option may also be written --option=VALUE, or with one dash. Unknown
+// options, missing values, any other argument and an address that
+// serviceBaseUrl refuses give no result and a message. --help or --version
+// anywhere before a "--" is answered, whatever else the line holds.
+std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<std::string>& args,
+                                                              std::string& error);
+
+// What --help and --version print, each ending in a line break.
+std::string assistantHelpText();
+std::string assistantVersionText();
