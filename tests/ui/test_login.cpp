@@ -235,7 +235,7 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
     LoginResult result = submitLogin(*login, std::nullopt);
 
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(programState().loginAccount, " 10&u=2 ");
+    EXPECT_EQ(programState().loginAccount, "10&u=2") << "kept trimmed, as later queries use it";
     EXPECT_EQ(programState().passwordHash, computeLoginPassword("secret", "AB1C"));
     EXPECT_NE(body.find("&u=10%26u%3D2&p=" + programState().passwordHash + "&verifycode=ab1c&"),
               std::string::npos)
