@@ -177,6 +177,8 @@ void showCarPictures(MainWindow& main, const std::string& colour, const std::str
         ids[1] = main.动画框2.place(main.动画物体_汽车, 300, 200);
         main.动画框1.setVisible(true);
         main.动画框2.setVisible(true);
+        // The boxes share a corner: the logo stands over the car's picture.
+        main.动画框1.raise();
     }
     main.透明标签_信息.setText(utf8ToLocal("获取信息完毕。。"));
 }
