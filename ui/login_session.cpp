@@ -141,13 +141,17 @@ void updateSignInMenu(MainWindow& main) {
     main.菜单_注销.setVisible(signedIn);
 }
 
+void showSignedInPlayer(MainWindow& main) {
+    showLot(main, programState().loginAccount);
+    // The friend list loads here, between the lot and the cars: the cars'
+    // lot owners and the ranking are read from it.
+    fetchMyCars(main);
+}
+
 void showLoginWindow(MainWindow& main) {
     runLoginWindow(defaultAccountStorePath(), [&main] {
         raiseEarningsLabels(main);
-        showLot(main, programState().loginAccount);
-        // The friend list loads here, between the lot and the cars: the cars'
-        // lot owners and the ranking are read from it.
-        fetchMyCars(main);
+        showSignedInPlayer(main);
     });
     updateSignInMenu(main);
 }
