@@ -1,5 +1,6 @@
 #include "game/market.h"
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
