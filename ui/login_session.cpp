@@ -7,6 +7,7 @@
 #include "forms/open_window.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
+#include "game/lot.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/support.h"
@@ -141,7 +142,17 @@ void updateSignInMenu(MainWindow& main) {
     main.菜单_注销.setVisible(signedIn);
 }
 
+void showSignedInPlayer(MainWindow& main) {
+    showLot(main, programState().loginAccount);
+    // The friend list loads here, between the lot and the cars: the cars'
+    // lot owners and the ranking are read from it.
+    fetchMyCars(main);
+}
+
 void showLoginWindow(MainWindow& main) {
-    runLoginWindow(defaultAccountStorePath(), [&main] { raiseEarningsLabels(main); });
+    runLoginWindow(defaultAccountStorePath(), [&main] {
+        raiseEarningsLabels(main);
+        showSignedInPlayer(main);
+    });
     updateSignInMenu(main);
 }
