@@ -168,8 +168,11 @@ void addMarketPage(LayoutBuilder& b, uint32_t tab) {
     kinds.items = texts({"请选择种类"});
     kinds.itemValues = {0};
     kinds.currentIndex = 0;
-    b.add(K::ComboBox, "组合框_颜色", {336, 544, 144, 20}, {}, tab).items =
-        texts({"黑色", "白色", "灰色", "蓝色", "红色", "黄色", "绿色"});
+    // Each colour carries the game's code for it.
+    ControlLayout& colours = b.add(K::ComboBox, "组合框_颜色", {336, 544, 144, 20}, {}, tab);
+    colours.items = texts({"黑色", "白色", "灰色", "蓝色", "红色", "黄色", "绿色"});
+    colours.itemValues = {1, 2, 3, 4, 5, 6, 7};
+    colours.currentIndex = 0;
 
     b.add(K::Button, "按钮1", {336, 576, 64, 40}, "购买新车", tab);
     b.add(K::Button, "按钮2", {408, 576, 64, 40}, "换购车辆", tab);

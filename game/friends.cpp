@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/lot.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "image/state.h"
@@ -196,9 +197,7 @@ void openFriendLot(MainWindow& main) {
         return;
     const std::string account = list.cellText(row, kFriendUin);
     programState().lotOwnerNick = list.cellText(row, kFriendNick);
-    // The lot view shows the friend's lot here:
-    // showLot(main, account, programState().lotOwnerNick);
-    (void)account;
+    showLot(main, account, programState().lotOwnerNick);
 }
 
 void pickFriend(MainWindow& main) {

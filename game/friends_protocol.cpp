@@ -1,8 +1,9 @@
 #include "game/friends_protocol.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "game/catalogue.h"
+#include "game/form_body.h"
 #include "text/encoding.h"
 #include "text/fields.h"
 #include "text/numbers.h"
@@ -32,12 +33,9 @@ const Words& words() {
     return converted;
 }
 
-// The most a model earns in its 720 minutes, as whole money.
+// The most a model earns: its income for the 720 minutes a car earns.
 std::string mostEarned(const CarModel& model) {
-    const double most = textToNumber(model.incomePerMinute) * kEarningMinutes;
-    // The income per minute is a fifth of a whole figure; the tolerance keeps
-    // a product such as 2.4 x 720 from falling just short of 1728.
-    return std::to_string(static_cast<int64_t>(std::floor(most + 1e-6)));
+    return std::to_string(cappedIncome(kEarningMinutes, model.incomePerMinute));
 }
 
 std::string reportCount(const ParkedCar& car) {
@@ -46,12 +44,10 @@ std::string reportCount(const ParkedCar& car) {
 
 } // namespace
 
-std::string lotPagePath(std::string_view account) {
-    return "/cgi-bin/parker_user_front?uin=" + std::string(account);
-}
-
 std::string carPagePath(std::string_view account) {
-    return "/cgi-bin/parker_user_info?uin=" + std::string(account) + "&field=0|3";
+    // An account is digits; anything else a reply carried must not add to the
+    // query.
+    return "/cgi-bin/parker_user_info?uin=" + percentEncode(account, "%&+=# ") + "&field=0|3";
 }
 
 std::vector<std::string> friendListCells(const FriendRecord& f) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/catalogue.h"
+#include "game/lot_protocol.h"
 #include "game/records.h"
 #include "image/state.h"
 
@@ -12,10 +14,9 @@
 // friend lists, the summary of a friend's lot, and the rows of a friend's cars
 // for the scan and for the friend-details window. Texts are GBK.
 
-// The game pages read here: the friend list, a player's lot, a player's
-// figures and cars.
+// The game pages read here: the friend list, and a player's figures and cars
+// (a lot's page is lot_protocol.h's lotPagePath).
 inline constexpr const char* kFriendListPath = "/cgi-bin/parker_user_friendpark";
-std::string lotPagePath(std::string_view account);
 std::string carPagePath(std::string_view account);
 
 // Columns of the main window's friend list.

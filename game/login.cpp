@@ -35,7 +35,9 @@ LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& st
 
     ProgramState& state = programState();
     state.passwordHash = loginHashFromDigest(result.passwordDigest, code);
-    state.loginAccount = accountField; // exactly as typed
+    // Trimmed: the account goes into later queries and is compared with the
+    // friend list's account numbers.
+    state.loginAccount = result.account;
 
     const std::string body = buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer),
                                             accountField, state.passwordHash, code);

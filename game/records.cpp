@@ -5,16 +5,12 @@
 #include "game/reply.h"
 #include "text/entities.h"
 #include "text/fields.h"
-#include "text/numbers.h"
 #include "text/records.h"
 
 namespace {
 
 // Fields of a friend record in the program-wide table, from 0.
 enum FriendField { kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty };
-
-// Fields of a catalogue record, from 0.
-enum ModelField { kModelName, kModelIncomePerMinute, kModelPrice };
 
 ParkedCar parkedCarOf(std::string_view record) {
     ParkedCar car;
@@ -153,17 +149,4 @@ FriendRecord friendAt(const ProgramState& state, int64_t k) {
     f.full = (*record)[kFull];
     f.isDirty = (*record)[kIsDirty];
     return f;
-}
-
-CarModel carModelAt(const ProgramState& state, std::string_view carno) {
-    CarModel model;
-    const int64_t number = textToInteger(carno);
-    if (number < 1 || static_cast<uint64_t>(number) > state.carCatalogue.capacity())
-        return model;
-    if (const RecordTable<7>::Record* record = state.carCatalogue.find(number)) {
-        model.name = (*record)[kModelName];
-        model.incomePerMinute = (*record)[kModelIncomePerMinute];
-        model.price = (*record)[kModelPrice];
-    }
-    return model;
 }

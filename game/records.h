@@ -57,13 +57,6 @@ std::vector<ParkedCar> carsOf(std::string_view page);
 // after "reportUin=", so the reporters are not read there.
 std::vector<ParkedCar> ownCarsOf(std::string_view page);
 
-// One model of the car catalogue.
-struct CarModel {
-    std::string name;
-    std::string incomePerMinute; // decimal text; a fraction shows as such
-    std::string price;
-};
-
 std::vector<FriendRecord> friendRecordsOf(std::string_view page);
 // The same in two steps, for a list too long to hold twice: the records'
 // texts (views into the page), then one friend from its text.
@@ -83,7 +76,3 @@ std::string friendNickOf(const ProgramState& state, std::string_view uin);
 // Friend k (from 1) of the table; empty fields for an index outside
 // 1..friendCount.
 FriendRecord friendAt(const ProgramState& state, int64_t k);
-
-// The catalogue's model numbered carno (from 1); empty fields for a number
-// outside the table or a model the catalogue did not hold.
-CarModel carModelAt(const ProgramState& state, std::string_view carno);

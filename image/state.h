@@ -19,6 +19,7 @@ struct ProgramState {
     std::string earnedMoneyTotal; // decimal text, shown with "金"
     std::string earnedExpTotal;   // decimal text, shown with "点"
     RecordTable<7> carCatalogue{kCatalogueCapacity};
+    bool catalogueLoaded = false; // fetched (or found missing) once for the run
     RecordTable<16> friendTable{kFriendCapacity};
     int64_t friendCount = 0;
     std::array<int32_t, 2> animationObjectIds{};

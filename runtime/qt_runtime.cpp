@@ -1,6 +1,8 @@
 #include "runtime/qt_runtime.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <QApplication>
@@ -8,14 +10,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 #include "image/faults.h"
 #include "runtime/qt_text.h"
+#include "runtime/sound_player.h"
 #include "runtime/window.h"
 #include "text/pacing.h"
 
@@ -147,17 +149,32 @@ MessageAnswer QtRuntime::messageBox(const std::string& text, const std::string& 
     }
 }
 
+SoundPlayer* QtRuntime::soundPlayer() {
+    if (soundLoaded_)
+        return sound_.get();
+    soundLoaded_ = true;
+    // The module lies in the "sound" folder beside the program.
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return nullptr;
+    // Never unloaded: the player lives in it until the runtime goes.
+    QLibrary module(
+        QFile::decodeName((program.parent_path() / "sound" / kSoundModuleName).string().c_str()));
+    auto create = reinterpret_cast<CreateSoundPlayer>(module.resolve(kCreateSoundPlayerSymbol));
+    if (create)
+        sound_.reset(create());
+    return sound_.get();
+}
+
 void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
     const QString file =
         QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
     if (!QFileInfo(file).isFile())
         return;
-    if (!sound_)
-        sound_ = std::make_unique<QSoundEffect>();
-    sound_->setSource(QUrl::fromLocalFile(file));
-    sound_->setLoopCount(loop ? QSoundEffect::Infinite : 1);
-    sound_->play();
+    if (SoundPlayer* player = soundPlayer())
+        player->play(path.c_str(), loop);
 }
 
 void QtRuntime::stopSound() {

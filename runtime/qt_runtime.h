@@ -7,7 +7,7 @@
 
 #include "image/runtime_services.h"
 
-class QSoundEffect;
+class SoundPlayer;
 
 // The runtime of the Qt program. Create it after the QApplication: it becomes
 // the runtime in use, installs its message pump (text/pacing.h) for the
@@ -35,7 +35,10 @@ public:
 
 private:
     std::vector<std::function<void()>> atExit_;
-    std::unique_ptr<QSoundEffect> sound_;
+    // Loaded with the sound module on first use; null when it cannot be had.
+    SoundPlayer* soundPlayer();
+    std::unique_ptr<SoundPlayer> sound_;
+    bool soundLoaded_ = false;
     bool exiting_ = false;
     bool mainClosed_ = false;
     int exitCode_ = 0;

@@ -1,5 +1,6 @@
 #include "text/pacing.h"
 
+#include <atomic>
 #include <chrono>
 #include <malloc.h>
 #include <thread>
@@ -12,13 +13,23 @@ MessagePump& installedPump() {
     return pump;
 }
 
+// The pump runs the window's messages, which belong to the thread that
+// installed it; on any other thread a wait is a plain sleep.
+std::atomic<std::thread::id> pumpThread;
+
 } // namespace
 
 void setMessagePump(MessagePump pump) {
     installedPump() = std::move(pump);
+    pumpThread = std::this_thread::get_id();
 }
 
 void pumpMessages(int maxWaitMs) {
+    if (pumpThread.load() != std::this_thread::get_id()) {
+        if (maxWaitMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(maxWaitMs));
+        return;
+    }
     // Copy, so that a pump replaced from inside a handler stays valid while it runs.
     MessagePump pump = installedPump();
     if (pump)

@@ -13,7 +13,9 @@ using MessagePump = std::function<void(int maxWaitMs)>;
 
 void setMessagePump(MessagePump pump);
 
-// Runs the installed pump once; sleeps up to maxWaitMs when none is installed.
+// Runs the installed pump once. On another thread than the one that installed
+// it, or when none is installed, sleeps up to maxWaitMs instead: a thread of
+// its own (a background download) never runs the window's messages.
 void pumpMessages(int maxWaitMs = 0);
 
 // Waits the given number of microseconds while the window keeps handling its

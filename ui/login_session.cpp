@@ -8,6 +8,7 @@
 #include "game/friends.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
+#include "game/lot.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/support.h"
@@ -142,10 +143,18 @@ void updateSignInMenu(MainWindow& main) {
     main.菜单_注销.setVisible(signedIn);
 }
 
+void showSignedInPlayer(MainWindow& main) {
+    showLot(main, programState().loginAccount);
+    // The friend list loads between the lot and the cars: the cars' lot
+    // owners and the ranking are read from it.
+    fetchFriendList(main);
+    fetchMyCars(main);
+}
+
 void showLoginWindow(MainWindow& main) {
     runLoginWindow(defaultAccountStorePath(), [&main] {
         raiseEarningsLabels(main);
-        fetchFriendList(main);
+        showSignedInPlayer(main);
     });
     updateSignInMenu(main);
 }

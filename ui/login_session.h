@@ -11,6 +11,10 @@
 // when the window has closed.
 void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn);
 
+// What a successful login shows: the player's own lot, the friend list and
+// the player's cars with the ranking, in that order.
+void showSignedInPlayer(MainWindow& main);
+
 // Shows LoginWindow modally over the main window; once it is gone, the menu
 // offers "登陆" or "注销" by whether a player has signed in.
 void showLoginWindow(MainWindow& main);

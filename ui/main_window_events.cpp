@@ -1,6 +1,8 @@
 #include "ui/main_window_events.h"
 
 #include "game/friends.h"
+#include "game/lot.h"
+#include "game/market.h"
 #include "game/messages.h"
 #include "game/news.h"
 #include "game/scan.h"
@@ -54,7 +56,10 @@ void connectMainWindowHandlers(MainWindow& main) {
     main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
 
     // lot
+    main.超级列表框_我的车场.onRightClicked(                        run(main, showLotMenu));
     main.菜单_贴条.onClicked(                                       run(main, ticketCar));
+    main.菜单_刷新信息.onClicked(                                   run(main, refreshLotInformation));
+    main.菜单_返回我的车场.onClicked(                               run(main, showMyLot));
 
     // friends
     main.按钮3.onClicked(                                           run(main, refreshFriendDetails));
@@ -69,6 +74,13 @@ void connectMainWindowHandlers(MainWindow& main) {
     // scan
     main.按钮_开始扫描.onClicked(                                   run(main, pressScanButton));
     main.超级列表框_搜索车辆.onDoubleClicked(                       run(main, reportFromScanList));
+
+    // market
+    main.组合框_类型.onSelectionChanged(                            run(main, listCarsOfCategory));
+    main.超级列表框_车市车辆信息.onPicked(                          run(main, showCarColours));
+    main.组合框_颜色.onSelectionChanged(                            run(main, changeCarColour));
+    main.按钮1.onClicked(                                           run(main, buyCar));
+    main.按钮2.onClicked(                                           run(main, exchangeCar));
 
     // settings
     main.编辑框3.onChanged(                                         run(main, showTicketWordsLength));

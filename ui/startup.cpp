@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "forms/main_window_layout.h"
+#include "game/market.h"
 #include "game/requests.h"
 #include "game/services.h"
 #include "image/runtime_services.h"
@@ -25,9 +26,13 @@ const Settings& programSettings() {
 }
 
 void completeStartUp(MainWindow& main) {
+    // The catalogue comes while the login window is up; the lot and market
+    // views wait for it before they name a car.
+    beginCarCatalogueDownload();
     programState().lastRefreshMinute = runtime().now().minute;
     main.时钟2.setInterval(3000);
     showLoginWindow(main);
+    loadCarCatalogue(main);
 }
 
 std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {

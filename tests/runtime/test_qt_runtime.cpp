@@ -1,4 +1,7 @@
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -109,6 +112,29 @@ TEST_F(QtRuntimeTest, ExitRunsRoutinesOnceAndEndsEveryLoop) {
     Window later(windowOf("CodePromptDialog", {}));
     services->showModal(later); // no new modal loop once ending
     EXPECT_FALSE(later.isOpen());
+}
+
+// Whether a library of that name is mapped into this process.
+bool libraryLoaded(const std::string& name) {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(name) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The multimedia libraries stay out of the start-up: they come with the
+// first sound that has a file to play.
+TEST_F(QtRuntimeTest, SoundLibrariesLoadWithTheFirstSound) {
+    ASSERT_FALSE(libraryLoaded("libQt6Multimedia"));
+    services->playSound("/nonexistent/01.wav", false);
+    EXPECT_FALSE(libraryLoaded("voxa-sound.so"));
+
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    services->playSound((program.parent_path() / "sound" / "01.wav").string(), true);
+    EXPECT_TRUE(libraryLoaded("voxa-sound.so"));
+    EXPECT_TRUE(libraryLoaded("libQt6Multimedia"));
+    services->stopSound();
 }
 
 TEST_F(QtRuntimeTest, ClockReadsTheLocalTime) {

@@ -19,6 +19,8 @@
 #include "forms/code_prompt_layout.h"
 #include "forms/login_window.h"
 #include "forms/login_window_layout.h"
+#include "forms/main_window.h"
+#include "forms/open_window.h"
 #include "game/code_prompt.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
@@ -123,6 +125,27 @@ TEST_F(Login, SuccessRemembersTheAccountOnceAndNeverItsPassword) {
     struct stat st;
     ASSERT_EQ(::stat(storePath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// The account is kept without the blanks typed around it: the own lot, its
+// title and the cars all follow from it.
+TEST_F(Login, SignedInPlayerSeesTheOwnLotAndCars) {
+    std::unique_ptr<OpenWindow<MainWindow>> owner = OpenWindow<MainWindow>::open();
+    ASSERT_TRUE(owner);
+    MainWindow& main = owner->form();
+    runtime.setModalHook([&](Window& window) {
+        std::optional<LoginWindow> login = bindLoginWindow(window);
+        ASSERT_TRUE(login);
+        typeAndPress(*login, " 100001 ", "secret", "ABCD");
+    });
+    runLoginWindow(storePath, [&] { showSignedInPlayer(main); });
+
+    EXPECT_EQ(programState().loginAccount, "100001");
+    EXPECT_EQ(main.透明标签_我的停车场.text(), utf8ToLocal("我的停车场："));
+    EXPECT_EQ(main.透明标签_Voxa号码.text(), "100001");
+    EXPECT_EQ(main.超级列表框_我的车场.rowCount(), 4);
+    EXPECT_EQ(main.超级列表框_我的汽车.rowCount(), 4);
+    EXPECT_NE(main.超级列表框_我的汽车.cellText(0, 3), "") << "named from the catalogue";
 }
 
 TEST_F(Login, RememberedAccountSignsInWithItsStoredDigest) {
@@ -231,7 +254,7 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
     LoginResult result = submitLogin(*login, std::nullopt);
 
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(programState().loginAccount, " 10&u=2 ");
+    EXPECT_EQ(programState().loginAccount, "10&u=2") << "kept trimmed, as later queries use it";
     EXPECT_EQ(programState().passwordHash, loginHashFromDigest(passwordDigest("secret"), "AB1C"));
     EXPECT_NE(body.find("&u=10%26u%3D2&p=" + programState().passwordHash + "&verifycode=ab1c&"),
               std::string::npos)
