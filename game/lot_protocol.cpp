@@ -48,9 +48,18 @@ std::string lotTitle(std::string_view account, std::string_view nickname,
     return std::string(nickname) + utf8ToLocal("的停车场：");
 }
 
+const std::vector<std::string>& emptyPlaceCells() {
+    static const std::vector<std::string> cells = {"0", "-", "0", "-", "0", utf8ToLocal("0/分钟"),
+                                                   "-", "0"};
+    return cells;
+}
+
 std::vector<std::string> lotRowOf(const LotPlace& place, const ProgramState& state) {
-    if (!place.occupied)
-        return {"0", "-", "0", "-", "0", utf8ToLocal("0/分钟"), "-", "0", "0"};
+    if (!place.occupied) {
+        std::vector<std::string> cells = emptyPlaceCells();
+        cells.push_back("0");
+        return cells;
+    }
     static const std::string perMinute = utf8ToLocal("金/分钟");
     const CarModel model = carModelAt(state, place.carno);
     const int64_t minutes = textToInteger(place.getmoney);

@@ -40,6 +40,10 @@ std::string lotTitle(std::string_view account, std::string_view nickname,
 // The nine cells of the lot list for one place: owner, nickname, car id,
 // model, price, income per minute, time stood, income, minutes; an empty
 // place has placeholders throughout.
+// An empty place of the lot list, columns 0 to 7 (column 8, the minutes,
+// is the caller's).
+const std::vector<std::string>& emptyPlaceCells();
+
 std::vector<std::string> lotRowOf(const LotPlace& place, const ProgramState& state);
 
 // "n|" for every empty place but the love place (place 1), in place order:

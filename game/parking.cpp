@@ -1,11 +1,45 @@
 #include "game/parking.h"
 
+#include <vector>
+
 #include "game/code_prompt.h"
 #include "game/commands_protocol.h"
 #include "game/earnings.h"
+#include "game/friends.h"
+#include "game/friends_protocol.h"
+#include "game/lot.h"
 #include "game/requests.h"
+#include "game/settings_lists.h"
 #include "image/runtime_services.h"
+#include "image/state.h"
 #include "text/encoding.h"
+#include "text/numbers.h"
+
+namespace {
+
+// Columns of the player's cars.
+constexpr int kCarLot = 0;
+constexpr int kCarId = 2;
+
+// The free places of a lot as showLot gives them: "2|4|" holds 2 and 4.
+std::vector<std::string> placesOf(const std::string& freePlaces) {
+    std::vector<std::string> places;
+    size_t from = 0;
+    for (size_t bar = freePlaces.find('|'); bar != std::string::npos;
+         from = bar + 1, bar = freePlaces.find('|', from))
+        places.push_back(freePlaces.substr(from, bar - from));
+    return places;
+}
+
+// One park fewer free in the friend's row: a count, or "满" when none is left
+// (a cell that is not a number counts as 0).
+void countDownFreePlaces(ListView& friends, int row) {
+    const int64_t left = textToInteger(friends.cellText(row, kFriendFreePlaces)) - 1;
+    friends.setCellText(row, kFriendFreePlaces,
+                        left <= 0 ? utf8ToLocal("满") : std::to_string(left));
+}
+
+} // namespace
 
 bool parkCar(MainWindow& main, const std::string& place, const std::string& carId,
              const std::string& lotOwner) {
@@ -21,4 +55,49 @@ bool parkCar(MainWindow& main, const std::string& place, const std::string& carI
                     utf8ToLocal("提示"));
     }
     return true;
+}
+
+void parkIntoSelectedLot(MainWindow& main) {
+    ListView& friends = main.超级列表框_好友列表;
+    const int friendRow = friends.selectedRow();
+    if (friendRow < 0 || friendRow >= friends.rowCount())
+        return;
+    const std::string owner = friends.cellText(friendRow, kFriendUin);
+    std::string freePlaces;
+    showLot(main, owner, friends.cellText(friendRow, kFriendNick), &freePlaces);
+
+    ListView& cars = main.超级列表框_我的汽车;
+    for (const std::string& place : placesOf(freePlaces)) {
+        for (int row = 0; row < cars.rowCount(); ++row) {
+            if (cars.cellText(row, kCarLot) != "0")
+                continue;
+            if (parkCar(main, place, cars.cellText(row, kCarId), owner)) {
+                cars.setCellText(row, kCarLot, "O");
+                countDownFreePlaces(friends, friendRow);
+                break;
+            }
+        }
+    }
+    fetchMyCars(main);
+}
+
+void runAutoPark(MainWindow& main) {
+    main.按钮4.setEnabled(false);
+    if (!main.按钮3.enabled())
+        return;
+    refreshFriendDetails(main);
+    ListView& friends = main.超级列表框_好友列表;
+    const std::string full = utf8ToLocal("满");
+    const std::string clean = utf8ToLocal("干净");
+    const std::string& me = programState().loginAccount;
+    for (int row = 0; row < friends.rowCount(); ++row) {
+        const std::string account = friends.cellText(row, kFriendUin);
+        if (friends.cellText(row, kFriendFreePlaces) == full ||
+            friends.cellText(row, kFriendClean) != clean || account == me ||
+            inNoParkList(main, account))
+            continue;
+        friends.selectRow(row);
+        parkIntoSelectedLot(main);
+    }
+    main.按钮4.setEnabled(true);
 }

@@ -3,6 +3,7 @@
 #include "game/code_prompt.h"
 #include "game/commands_protocol.h"
 #include "game/earnings.h"
+#include "game/lot_protocol.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "image/runtime_services.h"
@@ -43,12 +44,6 @@ bool reportPickedRow(MainWindow& main, const ListView& list, int row, const std:
 }
 
 } // namespace
-
-const std::vector<std::string>& emptyPlaceCells() {
-    static const std::vector<std::string> cells = {"0", "-", "0", "-", "0", utf8ToLocal("0/分钟"),
-                                                   "-", "0"};
-    return cells;
-}
 
 void ticketCar(MainWindow& main) {
     ListView& lot = main.超级列表框_我的车场;

@@ -36,6 +36,3 @@ void loadReportHistory(MainWindow& main);
 
 // Every change of the ticket words: their length in bytes beside the field.
 void showTicketWordsLength(MainWindow& main);
-
-// The texts of an empty place in the lot list, columns 0 to 7.
-const std::vector<std::string>& emptyPlaceCells();

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "game/lot.h"
+#include "game/parking.h"
+#include "game/settings_lists.h"
+#include "game/tickets.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/fields.h"
@@ -12,6 +16,61 @@ namespace {
 // The list columns that hold a car's minutes: as a number, and formatted.
 constexpr int kMinutesColumn = 8;
 constexpr int kDurationColumn = 6;
+// The lot list's car owner.
+constexpr int kOwnerColumn = 0;
+// The cars list's lot: "0" marks an idle car.
+constexpr int kLotColumn = 0;
+
+// A pass of the automation is under way: its requests let the window run
+// further ticks, which must not start a second pass over the same lists.
+bool passRunning = false;
+
+// The minutes in a list row when the row has reached a limit; a limit that is
+// empty or not a number counts as 0. A row whose counter is 0 (or empty)
+// never qualifies.
+bool reachedLimit(const ListView& list, int row, const EditBox& limit) {
+    const int64_t minutes = textToInteger(list.cellText(row, kMinutesColumn));
+    return minutes != 0 && textToInteger(limit.text()) <= minutes;
+}
+
+// Tickets the cars that have stood long enough in the player's own lot,
+// quietly, and reloads the lot after each. The love place, empty places and
+// the cars of the no-ticket list are passed over.
+void ticketPass(MainWindow& main) {
+    ListView& lot = main.超级列表框_我的车场;
+    const std::string& me = programState().loginAccount;
+    const int rows = lot.rowCount();
+    for (int row = 1; row < rows; ++row) {
+        if (me.empty() || main.透明标签_Voxa号码.text() != me)
+            return;
+        if (!main.选择框1.checked() || row >= lot.rowCount() ||
+            !reachedLimit(lot, row, main.编辑框1))
+            continue;
+        const std::string owner = lot.cellText(row, kOwnerColumn);
+        if (owner == "0" || inNoTicketList(main, owner))
+            continue;
+        ProgramState& state = programState();
+        state.batchQuiet = true;
+        lot.selectRow(row);
+        ticketCar(main);
+        showLot(main, me);
+        state.batchQuiet = false;
+    }
+}
+
+// Marks the cars that have stood long enough idle and parks every idle car
+// anew.
+void reparkPass(MainWindow& main) {
+    ListView& cars = main.超级列表框_我的汽车;
+    const int rows = cars.rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (!main.选择框2.checked() || row >= cars.rowCount() ||
+            !reachedLimit(cars, row, main.编辑框2))
+            continue;
+        cars.setCellText(row, kLotColumn, "0");
+        runAutoPark(main);
+    }
+}
 
 void ageCounters(ListView& list) {
     for (int row = 0, rows = list.rowCount(); row < rows; ++row) {
@@ -34,4 +93,13 @@ void tickMinute(MainWindow& main) {
     state.lastRefreshMinute = minute;
     ageCounters(main.超级列表框_我的车场);
     ageCounters(main.超级列表框_我的汽车);
+}
+
+void runAutomation(MainWindow& main) {
+    if (passRunning)
+        return;
+    passRunning = true;
+    ticketPass(main);
+    reparkPass(main);
+    passRunning = false;
 }

@@ -8,3 +8,9 @@
 // 时钟2: once per change of the clock's minute, every counter of the two lists
 // (column 8, and its formatted twin in column 6) grows by one minute.
 void tickMinute(MainWindow& main);
+
+// 时钟3: the ticket pass over the player's own lot (when it is the lot shown
+// and "自动贴条" is ticked) and the re-park pass over the player's cars (when
+// "自动停车" is ticked). A tick that arrives while an earlier pass still waits
+// for the game returns at once.
+void runAutomation(MainWindow& main);

@@ -2,11 +2,18 @@
 
 #include "forms/open_window.h"
 #include "game/friends.h"
+#include "game/tickets.h"
 #include "image/runtime_services.h"
+#include "image/state.h"
 
 void connectFriendDetailsHandlers(FriendDetailsWindow& details, MainWindow& main) {
     details.window.onCreated(
         [&details, &main](const EventArgs&) { fillFriendDetails(details, main); });
+    details.按钮1.onClicked([&details, &main](const EventArgs&) {
+        reportFromFriendCars(main, details, [&details] {
+            showFriendCars(details, programState().detailFriendAccount);
+        });
+    });
     details.按钮2.onClicked([&details](const EventArgs&) { details.window.close(); });
 }
 

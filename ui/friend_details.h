@@ -8,5 +8,6 @@
 void showFriendDetailsWindow(MainWindow& main);
 
 // The window's handlers: it fills itself from the friend list of `main` when
-// it opens, and "取消" closes it. "举报" belongs to the reports.
+// it opens, "举报" reports the picked car (and shows the friend's cars again
+// after a success), and "取消" closes it.
 void connectFriendDetailsHandlers(FriendDetailsWindow& details, MainWindow& main);

@@ -5,6 +5,7 @@
 #include "game/market.h"
 #include "game/messages.h"
 #include "game/news.h"
+#include "game/parking.h"
 #include "game/scan.h"
 #include "game/settings_lists.h"
 #include "game/tickets.h"
@@ -51,6 +52,7 @@ void connectMainWindowHandlers(MainWindow& main) {
     main.window.onCreated(                                          run(main, completeStartUp));
     main.时钟1.onTick(                                              run(trimWorkingSet));
     main.时钟2.onTick(                                              run(main, tickMinute));
+    main.时钟3.onTick(                                              run(main, runAutomation));
     main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
     main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
     main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
@@ -63,9 +65,11 @@ void connectMainWindowHandlers(MainWindow& main) {
 
     // friends
     main.按钮3.onClicked(                                           run(main, refreshFriendDetails));
+    main.按钮4.onClicked(                                           run(main, runAutoPark));
     main.按钮_排名.onClicked(                                       run(main, toggleFriendRanking));
     main.超级列表框_好友列表.onPicked(                              run(main, pickFriend));
     main.超级列表框_好友列表.onRightClicked(                        popUp(main.菜单_停车));
+    main.菜单_自动停车.onClicked(                                   run(main, parkIntoSelectedLot));
     main.菜单_刷新.onClicked(                                       run(main, reloadFriendList));
     main.菜单_举报TA.onClicked(                                     run(main, showFriendDetailsWindow));
     main.菜单_给TA留言.onClicked(                                   run(main, openMessageWindow));
