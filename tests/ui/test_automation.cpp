@@ -1,9 +1,17 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 #include "forms/open_window.h"
+#include "game/friends.h"
+#include "game/lot.h"
+#include "game/lot_protocol.h"
+#include "game/parking.h"
+#include "game/records.h"
+#include "game/requests.h"
 #include "image/state.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_runtime.h"
 #include "text/encoding.h"
@@ -49,6 +57,129 @@ TEST_F(Automation, CountersAgeOncePerMinuteAcrossTheHour) {
     EXPECT_EQ(lot.cellText(1, 6), "keep");
     EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, 8), "1");
     EXPECT_EQ(programState().lastRefreshMinute, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The signed-in player's pages as sign-in leaves them: the own lot, the
+// friend list and the cars.
+class SignedInAutomation : public GameTest {
+protected:
+    explicit SignedInAutomation(int challengeEvery = 0) : GameTest(8, challengeEvery, 11) {}
+
+    void showPlayer() {
+        showLot(main(), kDemoPlayer);
+        fetchFriendList(main());
+        fetchMyCars(main());
+    }
+
+    int idleCars() {
+        int idle = 0;
+        for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
+            idle += car.parked() ? 0 : 1;
+        return idle;
+    }
+
+    std::vector<std::string> lotsOfMyCars() {
+        std::vector<std::string> lots;
+        for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
+            if (car.parked())
+                lots.push_back(car.parkuin);
+        return lots;
+    }
+};
+
+TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
+    showPlayer();
+    ASSERT_GT(idleCars(), 0);
+    // Every friend but one goes into the no-park list.
+    ListView& friends = main().超级列表框_好友列表;
+    std::string allowed;
+    for (int row = 0; row < friends.rowCount(); ++row) {
+        const std::string account = friends.cellText(row, 0);
+        if (account == kDemoPlayer)
+            continue;
+        if (allowed.empty() && friends.cellText(row, 5) == utf8ToLocal("干净"))
+            allowed = account;
+        else
+            main().超级列表框_设置不停车列表.addRow({account, "", "-"});
+    }
+    ASSERT_FALSE(allowed.empty());
+    const std::vector<std::string> before = lotsOfMyCars();
+
+    runAutoPark(main());
+    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_TRUE(runtime.messageBoxes().empty()) << "automatic parking is quiet";
+    std::vector<std::string> after = lotsOfMyCars();
+    ASSERT_GT(after.size(), before.size());
+    for (const std::string& lot : after)
+        EXPECT_TRUE(lot == allowed || std::find(before.begin(), before.end(), lot) != before.end())
+            << lot;
+    EXPECT_FALSE(programState().earnedExpTotal.empty());
+}
+
+// Every ticket asks for a code.
+class ChallengedAutomation : public SignedInAutomation {
+protected:
+    ChallengedAutomation() : SignedInAutomation(1) {}
+};
+
+TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketList) {
+    showPlayer();
+    ListView& lot = main().超级列表框_我的车场;
+    std::vector<std::string> owners;
+    for (int row = 1; row < lot.rowCount(); ++row)
+        if (lot.cellText(row, 0) != "0")
+            owners.push_back(lot.cellText(row, 0));
+    ASSERT_GE(owners.size(), 2u);
+    main().超级列表框_不贴条列表.addRow({owners[0], ""});
+    main().选择框1.setChecked(true);
+    main().编辑框1.setText("1");
+
+    // A tick that arrives while a pass waits for the game starts nothing:
+    // here every ticket asks for a code, and the dialog lets a tick run.
+    int dialogs = 0;
+    runtime.setModalHook([&](Window& window) {
+        ++dialogs;
+        runAutomation(main());
+        if (auto* box = window.find<EditBox>(utf8ToLocal("编辑框1")))
+            box->setText("ABCD");
+    });
+    runAutomation(main());
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    EXPECT_FALSE(programState().batchQuiet);
+
+    int left = 0;
+    for (int row = 1; row < lot.rowCount(); ++row) {
+        if (lot.cellText(row, 0) == owners[0])
+            ++left;
+        else
+            EXPECT_EQ(lot.cellText(row, 0), "0") << "row " << row;
+    }
+    EXPECT_EQ(left, 1) << "the no-ticket friend's car stays";
+    EXPECT_EQ(lot.cellText(0, 0), "0");
+
+    // With the box unticked nothing more happens.
+    main().选择框1.setChecked(false);
+    main().编辑框1.setText("");
+    runAutomation(main());
+    EXPECT_EQ(lot.cellText(0, 0), "0");
+    EXPECT_EQ(dialogs, static_cast<int>(owners.size()) - 1)
+        << "one code per ticket, no nested pass";
+}
+
+TEST_F(SignedInAutomation, ReparkPassMovesCarsThatStoodLongEnough) {
+    showPlayer();
+    const std::vector<std::string> before = lotsOfMyCars();
+    ASSERT_FALSE(before.empty());
+    main().选择框2.setChecked(true);
+    main().编辑框2.setText("x"); // not a number: 0, so every parked car qualifies
+    runAutomation(main());
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    EXPECT_EQ(idleCars(), 0) << "every car found a place";
+    EXPECT_NE(lotsOfMyCars(), before);
 }
 
 } // namespace
