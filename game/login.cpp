@@ -24,14 +24,11 @@ void reloadLoginPicture(LoginWindow& login) {
     login.编辑框验证码.setText("");
 }
 
-LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& storedDigest) {
-    const std::string accountField = login.组合框Voxa账号.text();
-    const std::string password = std::string(trimSpaces(login.编辑框Voxa密码.text()));
-    const std::string code = login.编辑框验证码.text();
-
+LoginResult signIn(const std::string& accountField, const std::string& digest,
+                   const std::string& code) {
     LoginResult result;
     result.account = std::string(trimSpaces(accountField));
-    result.passwordDigest = storedDigest ? *storedDigest : passwordDigest(password);
+    result.passwordDigest = digest;
 
     ProgramState& state = programState();
     state.passwordHash = loginHashFromDigest(result.passwordDigest, code);
@@ -44,6 +41,14 @@ LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& st
     // The login page answers in GBK: its bytes are read as they come.
     const std::string reply = httpRequest(loginServerUrl("/login"), "POST", body);
     result.success = isLoginSuccess(reply);
+    return result;
+}
+
+LoginResult submitLogin(LoginWindow& login, const std::optional<std::string>& storedDigest) {
+    const std::string password = std::string(trimSpaces(login.编辑框Voxa密码.text()));
+    LoginResult result =
+        signIn(login.组合框Voxa账号.text(), storedDigest ? *storedDigest : passwordDigest(password),
+               login.编辑框验证码.text());
     // The player may have closed the window while the reply was on its way.
     if (!login.window.isOpen())
         return result;

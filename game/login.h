@@ -25,6 +25,12 @@ struct LoginResult {
     std::string passwordDigest; // what the account store keeps
 };
 
+// Sends the login form for an account field as typed, the password's digest
+// and the typed code: loginAccount (trimmed) and passwordHash are set before
+// the request goes. Touches no window.
+LoginResult signIn(const std::string& accountField, const std::string& digest,
+                   const std::string& code);
+
 // The "登陆" button: computes the hash, sends the login form and reads the
 // reply. `storedDigest`, when given, stands for the password (a remembered
 // account whose password field holds the placeholder). Sets loginAccount and

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders each of the five windows at its design state into docs/screenshots/
-# (or the directory given), without a display.
+# Renders each of the five windows into docs/screenshots/ (or the directory
+# given), without a display: signed in to a fresh world whose clock has run
+# ten hours, so that every page shows a player's data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -13,8 +14,10 @@ cmake --build "$build" -j2 --target voxa-assistant voxa-world
 
 # A world in test mode draws the verification pictures the login windows show.
 . scripts/world.sh
-start_world "$build" --test --lifetime 120
+start_world "$build" --test --password secret --friends 20 --speed 0 --lifetime 120
+curl -s -d '' "$world_url/world/advance?minutes=600" >/dev/null
 
 mkdir -p "$out"
-QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$world_url" --screenshot "$out"
+VOXA_SCREENSHOT_ACCOUNT=100001 VOXA_SCREENSHOT_PASSWORD=secret \
+  QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$world_url" --screenshot "$out"
 ls -l "$out"/*.png

@@ -54,7 +54,7 @@ int runAssistant(int argc, char** argv) {
 
     if (!line->screenshotDirectory.empty()) {
         setServiceAddresses(settings);
-        if (!saveScreenshots(line->screenshotDirectory, error)) {
+        if (!saveScreenshots(line->screenshotDirectory, error, screenshotPlayerFromEnvironment())) {
             std::fprintf(stderr, "voxa-assistant: %s\n", error.c_str());
             return 1;
         }

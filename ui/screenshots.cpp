@@ -1,5 +1,6 @@
 #include "ui/screenshots.h"
 
+#include <cstdlib>
 #include <type_traits>
 
 #include <QApplication>
@@ -8,8 +9,20 @@
 #include <QWidget>
 
 #include "forms/open_window.h"
+#include "game/friends.h"
 #include "game/login.h"
+#include "game/login_protocol.h"
+#include "game/lot.h"
+#include "game/market.h"
+#include "game/messages.h"
+#include "game/news.h"
+#include "game/parking.h"
+#include "game/scan.h"
+#include "game/settings_lists.h"
+#include "game/tickets.h"
+#include "image/state.h"
 #include "text/encoding.h"
+#include "ui/login_session.h"
 
 namespace {
 
@@ -23,10 +36,71 @@ bool savePicture(Window& window, const QDir& directory, const char* file, std::s
     return true;
 }
 
-// A window as it opens: its layout, and a verification picture from the
-// login server where the window has a board for one. The main window is
-// taken once per page of its tab control.
-template <class Form> bool shoot(const QDir& directory, std::string& error) {
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Plays the signed-in player's first minutes on the main window: what
+// sign-in shows, the friends' details, automatic parking (quiet, so that no
+// message box waits for a click), the scan, a market model and the news.
+void playSignedIn(MainWindow& main) {
+    showSignedInPlayer(main);
+    main.按钮4.setEnabled(false);
+    refreshFriendDetails(main);
+    ListView& friends = main.超级列表框_好友列表;
+    for (int row = 0; row < friends.rowCount(); ++row) {
+        if (friends.cellText(row, 0) != programState().loginAccount &&
+            friends.cellText(row, 5) == utf8ToLocal("干净") &&
+            friends.cellText(row, 6) != utf8ToLocal("满")) {
+            friends.selectRow(row);
+            parkIntoSelectedLot(main);
+            break;
+        }
+    }
+    main.按钮4.setEnabled(true);
+    showLot(main, programState().loginAccount);
+
+    pressScanButton(main);
+    loadReportHistory(main);
+    if (main.超级列表框_设置好友列表.rowCount() > 1) {
+        main.超级列表框_设置好友列表.selectRow(1);
+        addToNoTicketList(main);
+        addToNoParkList(main);
+    }
+
+    main.组合框_类型.choose(1);
+    listCarsOfCategory(main);
+    if (main.超级列表框_车市车辆信息.rowCount() > 0) {
+        main.超级列表框_车市车辆信息.selectRow(0);
+        showCarColours(main);
+    }
+    // A friend picked for the two friend windows.
+    friends.selectRow(friends.rowCount() > 1 ? 1 : 0);
+}
+
+// The main window once per page of its tab control.
+bool shootMainWindow(MainWindow& main, const QDir& directory, std::string& error, bool signedIn) {
+    const char* pages[] = {FormTraits<MainWindow>::kScreenshot, "main_window_report",
+                           "main_window_market", "main_window_settings", "main_window_news"};
+    for (int page = 0; page < 5; ++page) {
+        main.高级选择夹1.setCurrentIndex(page);
+        if (signedIn && page == 1)
+            showFriendCount(main);
+        if (signedIn && page == 4)
+            showCarNews(main);
+        if (!savePicture(main.window, directory, pages[page], error))
+            return false;
+    }
+    main.高级选择夹1.setCurrentIndex(0);
+    return true;
+}
+
+// A window as it opens: its layout, a verification picture from the login
+// server where the window has a board for one, and with a signed-in main
+// window the friend picked there.
+template <class Form>
+bool shoot(const QDir& directory, std::string& error, MainWindow& main, bool signedIn) {
     const char* file = FormTraits<Form>::kScreenshot;
     std::string missing;
     auto owner = OpenWindow<Form>::open(&missing);
@@ -36,34 +110,70 @@ template <class Form> bool shoot(const QDir& directory, std::string& error) {
     }
     Window& window = owner->window();
     window.show();
-    bool saved = true;
-    if constexpr (std::is_same_v<Form, MainWindow>) {
-        MainWindow& main = owner->form();
-        main.超文本浏览框1.setHtml(productPageHtml());
-        const char* pages[] = {file, "main_window_report", "main_window_market",
-                               "main_window_settings", "main_window_news"};
-        for (int page = 0; page < 5 && saved; ++page) {
-            main.高级选择夹1.setCurrentIndex(page);
-            saved = savePicture(window, directory, pages[page], error);
+    if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
+        showVerificationPicture(*board);
+    if (signedIn) {
+        if constexpr (std::is_same_v<Form, FriendDetailsWindow>)
+            fillFriendDetails(owner->form(), main);
+        if constexpr (std::is_same_v<Form, MessageWindow>) {
+            connectMessageWindowHandlers(owner->form(), main);
+            window.emitEvent(0);
+            owner->form().编辑框1.setText(owner->form().列表框1.itemText(0));
         }
-    } else {
-        if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
-            showVerificationPicture(*board);
-        saved = savePicture(window, directory, file, error);
     }
+    bool saved = savePicture(window, directory, file, error);
     window.close();
     return saved;
 }
 
 } // namespace
 
-bool saveScreenshots(const std::string& directory, std::string& error) {
+std::optional<ScreenshotPlayer> screenshotPlayerFromEnvironment() {
+    ScreenshotPlayer player{environment("VOXA_SCREENSHOT_ACCOUNT"),
+                            environment("VOXA_SCREENSHOT_PASSWORD"),
+                            environment("VOXA_SCREENSHOT_CODE")};
+    if (player.account.empty() || player.password.empty())
+        return std::nullopt;
+    if (player.code.empty())
+        player.code = "ABCD";
+    return player;
+}
+
+bool saveScreenshots(const std::string& directory, std::string& error,
+                     const std::optional<ScreenshotPlayer>& player) {
     QDir dir(QString::fromStdString(directory));
     if (!dir.mkpath(QStringLiteral("."))) {
         error = "cannot create the directory " + directory;
         return false;
     }
-    bool saved = true;
-    forEachProgramForm([&]<class Form>() { saved = saved && shoot<Form>(dir, error); });
+    std::string missing;
+    auto main = OpenWindow<MainWindow>::open(&missing);
+    if (!main) {
+        error = "main_window lacks controls:\n" + missing;
+        return false;
+    }
+    main->form().超文本浏览框1.setHtml(productPageHtml());
+    main->window().show();
+    if (player) {
+        createProgramState();
+        beginCarCatalogueDownload();
+        loadCarCatalogue(main->form());
+        fetchVerificationPicture();
+        if (!signIn(utf8ToLocal(player->account), passwordDigest(utf8ToLocal(player->password)),
+                    player->code)
+                 .success) {
+            error = "cannot sign in as " + player->account;
+            return false;
+        }
+        playSignedIn(main->form());
+    }
+    bool saved = shootMainWindow(main->form(), dir, error, player.has_value());
+    forEachProgramForm([&]<class Form>() {
+        if constexpr (!std::is_same_v<Form, MainWindow>)
+            saved = saved && shoot<Form>(dir, error, main->form(), player.has_value());
+    });
+    main->window().close();
+    if (player)
+        releaseGlobals();
     return saved;
 }

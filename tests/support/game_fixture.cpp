@@ -1,5 +1,6 @@
 #include "tests/support/game_fixture.h"
 
+#include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
 #include "image/state.h"
@@ -28,14 +29,7 @@ void GameTest::TearDown() {
 }
 
 bool GameTest::signIn(const std::string& uin) {
-    const std::string code = "ABCD"; // every code of a world in test mode
-    httpRequest(loginServerUrl("/getimage"));
-    const std::string hash = loginHashFromDigest(passwordDigest("secret"), code);
-    const std::string body =
-        buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer), uin, hash, code);
-    if (!isLoginSuccess(httpRequest(loginServerUrl("/login"), "POST", body)))
-        return false;
-    programState().loginAccount = uin;
-    programState().passwordHash = hash;
-    return true;
+    fetchVerificationPicture();
+    // Every code of a world in test mode is ABCD.
+    return ::signIn(uin, passwordDigest("secret"), "ABCD").success;
 }
