@@ -27,8 +27,10 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "benchmarks/support/world_process.h"
 #include "forms/open_window.h"
 #include "game/friends.h"
+#include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/requests.h"
 #include "game/scan.h"
@@ -66,70 +68,12 @@ double statusMegabytes(const char* name) {
     return 0;
 }
 
-// A voxa-world process of the benchmark's own.
-class WorldProcess {
-public:
-    explicit WorldProcess(int friends, int latencyMs = 0) {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string count = std::to_string(friends);
-        const std::string latency = std::to_string(latencyMs);
-        const char* argv[] = {VOXA_WORLD,     "--port",        "0",          "--test",
-                              "--password",   "secret",        "--speed",    "0",
-                              "--friends",    count.c_str(),   "--seed",     "3",
-                              "--latency-ms", latency.c_str(), "--lifetime", "3600",
-                              nullptr};
-        if (posix_spawn(&pid_, VOXA_WORLD, &actions, nullptr, const_cast<char**>(argv), environ) !=
-            0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char buffer[256];
-        while (lines && std::fgets(buffer, sizeof buffer, lines)) {
-            std::string line(buffer);
-            if (line.rfind("listening on ", 0) == 0) {
-                url_ = line.substr(13);
-                while (!url_.empty() && (url_.back() == '\n' || url_.back() == '\r'))
-                    url_.pop_back();
-                break;
-            }
-        }
-        // The rest of its output is not read; it is a few lines.
-        if (lines)
-            std::fclose(lines);
-    }
-    ~WorldProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& url() const { return url_; }
-    int port() const { return std::atoi(url_.substr(url_.rfind(':') + 1).c_str()); }
-
-private:
-    pid_t pid_ = -1;
-    std::string url_;
-};
-
 bool signIn(const std::string& url) {
     setServiceAddresses({url, url, url, url});
     httpCloseIdleConnections();
-    const std::string code = "ABCD"; // every code of a world in test mode
-    httpRequest(loginServerUrl("/getimage"));
-    const std::string hash = loginHashFromDigest(passwordDigest("secret"), code);
-    const std::string body =
-        buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer), "100001", hash, code);
-    if (!isLoginSuccess(httpRequest(loginServerUrl("/login"), "POST", body)))
-        return false;
-    programState().loginAccount = "100001";
-    return true;
+    fetchVerificationPicture();
+    // Every code of a world in test mode is ABCD.
+    return ::signIn("100001", passwordDigest("secret"), "ABCD").success;
 }
 
 // curl's own download of the friend list, signed in through a cookie jar.
@@ -182,7 +126,8 @@ template <class Work> double longestStallMs(Work work) {
 }
 
 void friendListFigures(MainWindow& main, int friends, int rounds) {
-    WorldProcess world(friends);
+    WorldProcess world(VOXA_WORLD, {"--speed", "0", "--friends", std::to_string(friends), "--seed",
+                                    "3", "--lifetime", "3600"});
     if (world.url().empty() || !signIn(world.url())) {
         std::fprintf(stderr, "no world to sign in to\n");
         return;
@@ -237,7 +182,9 @@ void friendListFigures(MainWindow& main, int friends, int rounds) {
 }
 
 void scanFigures(MainWindow& main, int friends, int latencyMs) {
-    WorldProcess world(friends, latencyMs);
+    WorldProcess world(VOXA_WORLD,
+                       {"--speed", "0", "--friends", std::to_string(friends), "--seed", "3",
+                        "--latency-ms", std::to_string(latencyMs), "--lifetime", "3600"});
     if (world.url().empty())
         return;
     {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "benchmarks/support/world_process.h"
 #include "tests/support/world_fixture.h"
 
 extern char** environ;
@@ -64,67 +65,8 @@ BENCHMARK(BM_RequestWhileTwelveClientsHang)
     ->UseRealTime()
     ->Iterations(3);
 
-// voxa-world as its own process, for its memory figures.
-class WorldProcess {
-public:
-    explicit WorldProcess(const std::vector<std::string>& options) {
-        int out[2];
-        if (pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {VOXA_WORLD_BINARY, "--port",     "0",
-                                         "--test",          "--password", "secret"};
-        args.insert(args.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, VOXA_WORLD_BINARY, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* lines = fdopen(out[0], "r");
-        char line[256];
-        if (lines && std::fgets(line, sizeof line, lines))
-            std::sscanf(line, "listening on http://127.0.0.1:%d", &port_);
-        output_ = lines;
-    }
-    ~WorldProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_)
-            std::fclose(output_);
-    }
-    int port() const { return port_; }
-
-    // Resident memory in MiB, from /proc.
-    double residentMiB() const {
-        std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-        std::string key;
-        while (status >> key) {
-            if (key == "VmRSS:") {
-                double kib = 0;
-                status >> kib;
-                return kib / 1024;
-            }
-            status.ignore(1 << 12, '\n');
-        }
-        return 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = -1;
-    FILE* output_ = nullptr;
-};
-
 WorldProcess& bigWorld() {
-    static WorldProcess world({"--friends", "99999", "--speed", "0"});
+    static WorldProcess world(VOXA_WORLD_BINARY, {"--friends", "99999", "--speed", "0"});
     return world;
 }
 
