@@ -94,6 +94,13 @@ TEST_F(Messages, SentToAFriendEmptiesTheFieldAndCountsAgain) {
     EXPECT_EQ(title, utf8ToLocal("给") + main().超级列表框_好友列表.cellText(0, 1) + "(" + account +
                          utf8ToLocal(")留言"));
     EXPECT_EQ(runtime.messageTextsUtf8(), std::vector<std::string>{"留言成功！"});
+    // The words reach the friend's lot feed, "&" and all.
+    const std::string feed = world.server->withWorld([&](world::World& w) {
+        const world::Player& to = w.player(w.findPlayer(std::stoull(account)));
+        return to.lotNews.empty() ? std::string() : to.lotNews.back().markup;
+    });
+    EXPECT_NE(localToUtf8(decodeHexEntities(utf8ToLocal(feed))).find("你好&hi"), std::string::npos)
+        << feed;
 }
 
 TEST_F(Messages, RefusalKeepsTheWordsAndPhrasesReplaceThem) {
