@@ -1,6 +1,5 @@
 #include "game/messages.h"
 
-#include "forms/open_window.h"
 #include "game/news_protocol.h"
 #include "game/requests.h"
 #include "image/runtime_services.h"
@@ -12,6 +11,8 @@ namespace {
 // The friend list's columns that name the recipient.
 constexpr int kAccountColumn = 0;
 constexpr int kNickColumn = 1;
+
+} // namespace
 
 void initMessageWindow(MessageWindow& window, MainWindow& main) {
     ListView& friends = main.超级列表框_好友列表;
@@ -41,39 +42,10 @@ void choosePhrase(MessageWindow& window) {
     window.列表框1.setVisible(false);
 }
 
-} // namespace
-
 bool sendMessage(const std::string& words, const std::string& account) {
     GameReply reply =
         postGameForm("/cgi-bin/parker_user_sendmsg", buildMessageBody(words, account));
     const bool sent = reply.succeeded();
     showMessage(sent ? utf8ToLocal("留言成功！") : std::string("??"), utf8ToLocal("提示"));
     return sent;
-}
-
-void openMessageWindow(MainWindow& main) {
-    if (main.超级列表框_好友列表.selectedRow() < 0)
-        return;
-    if (auto window = OpenWindow<MessageWindow>::open()) {
-        connectMessageWindowHandlers(window->form(), main);
-        runtime().showModal(window->window());
-    }
-}
-
-void connectMessageWindowHandlers(MessageWindow& window, MainWindow& main) {
-    ListBox& phrases = window.列表框1;
-    auto hidePhrases = [&phrases](const EventArgs&) { phrases.setVisible(false); };
-
-    // clang-format off
-    // control                  event                  operation
-    window.window.onCreated(                           [&window, &main](const EventArgs&) { initMessageWindow(window, main); });
-    window.按钮1.onClicked(                            [&window](const EventArgs&) { submitMessage(window); });
-    window.按钮2.onClicked(                            [&window](const EventArgs&) { window.window.close(); });
-    window.编辑框1.onChanged(                          [&window](const EventArgs&) { showMessageLength(window); });
-    window.标签3.onEvent(       kEventMouseRelease,    [&phrases](const EventArgs&) { phrases.setVisible(!phrases.visible()); });
-    phrases.onSelectionChanged(                        [&window](const EventArgs&) { choosePhrase(window); });
-    phrases.onEvent(            kEventFocusOut,        hidePhrases);
-    window.编辑框1.onEvent(     kEventMousePress,      hidePhrases);
-    window.window.onEvent(      kEventMousePress,      hidePhrases);
-    // clang-format on
 }

@@ -10,10 +10,14 @@
 // Sends a message; tells the player "留言成功！" or "??". True on success.
 bool sendMessage(const std::string& words, const std::string& account);
 
-// Opens the message window modally for the friend picked in the friend list;
-// nothing when no friend is picked.
-void openMessageWindow(MainWindow& main);
+// The message window's operations.
 
-// Installs the message window's handlers: the title from the picked friend
-// when it opens, sending, the two counters, the phrase list and "取消".
-void connectMessageWindowHandlers(MessageWindow& window, MainWindow& main);
+// When it opens: the friend picked in the friend list is the recipient, named
+// in the title.
+void initMessageWindow(MessageWindow& window, MainWindow& main);
+// "留言": sends the words; a sent message empties the field.
+void submitMessage(MessageWindow& window);
+// Every change of the words: "(n/50)" and what is left, in bytes.
+void showMessageLength(MessageWindow& window);
+// A phrase chosen from the list replaces the words; the list hides.
+void choosePhrase(MessageWindow& window);

@@ -13,6 +13,7 @@
 #include "ui/automation.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
+#include "ui/message_window.h"
 #include "ui/startup.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "image/state.h"
 #include "text/encoding.h"
 #include "ui/login_session.h"
+#include "ui/message_window.h"
 
 namespace {
 
