@@ -42,6 +42,16 @@ std::string reportCount(const ParkedCar& car) {
     return std::to_string(car.reporters().size()) + words().times;
 }
 
+// The cells of a parked car that the scan and the friend-details window
+// share: model, price, income per minute, time standing, the most it can
+// earn and how often it was reported.
+void appendStandingCells(std::vector<std::string>& cells, const CarModel& model,
+                         const ParkedCar& car) {
+    cells.insert(cells.end(), {model.name, model.price, model.incomePerMinute + words().perMinute,
+                               formatHoursMinutes(textToInteger(car.moneyget)), mostEarned(model),
+                               reportCount(car)});
+}
+
 } // namespace
 
 std::string carPagePath(std::string_view account) {
@@ -114,17 +124,9 @@ std::vector<ListLine> reportableCarLines(std::string_view carPage, const std::st
         const CarModel model = carModelAt(state, car.carno);
         ListLine line;
         line.icon = isReportedBy(car, state.loginAccount) ? kIconReportedByPlayer : kIconCanReport;
-        line.cells = {nickname,
-                      account,
-                      model.name,
-                      model.price,
-                      model.incomePerMinute + words().perMinute,
-                      formatHoursMinutes(textToInteger(car.moneyget)),
-                      mostEarned(model),
-                      reportCount(car),
-                      car.parklotno,
-                      car.parkuin,
-                      car.carid};
+        line.cells = {nickname, account};
+        appendStandingCells(line.cells, model, car);
+        line.cells.insert(line.cells.end(), {car.parklotno, car.parkuin, car.carid});
         lines.push_back(std::move(line));
     }
     return lines;
@@ -143,15 +145,9 @@ std::vector<ListLine> friendCarLines(std::string_view carPage, const std::string
                 line.icon = kIconCanReport;
             else
                 line.icon = kIconCannotReport;
-            line.cells = {car.lastpark,
-                          model.name,
-                          model.price,
-                          model.incomePerMinute + words().perMinute,
-                          formatHoursMinutes(textToInteger(car.moneyget)),
-                          mostEarned(model),
-                          reportCount(car),
-                          car.parklotno,
-                          car.carid};
+            line.cells = {car.lastpark};
+            appendStandingCells(line.cells, model, car);
+            line.cells.insert(line.cells.end(), {car.parklotno, car.carid});
         } else {
             line.icon = kIconCannotReport;
             line.cells = {
