@@ -52,20 +52,6 @@ std::string markedScript(std::string_view script) {
     return text;
 }
 
-// The text split at every separator; nothing for an empty text.
-std::vector<std::string_view> pieces(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    if (text.empty())
-        return parts;
-    for (;;) {
-        size_t at = text.find(separator);
-        parts.push_back(text.substr(0, at));
-        if (at == std::string_view::npos)
-            return parts;
-        text.remove_prefix(at + 1);
-    }
-}
-
 std::string_view pieceAt(const std::vector<std::string_view>& parts, size_t k) {
     return k >= 1 && k <= parts.size() ? parts[k - 1] : std::string_view();
 }
@@ -77,14 +63,14 @@ std::string quoted(std::string_view text) {
 CatalogueEntry entryOf(std::string_view match) {
     CatalogueEntry entry;
     entry.number = textToInteger(textBetweenView(match, startMarker(), ","));
-    const std::vector<std::string_view> parts = pieces(match, ',');
+    const std::vector<std::string_view> parts = splitText(match, ',');
     CarModel& model = entry.model;
     model.name = quoted(pieceAt(parts, 2));
     model.price = std::string(pieceAt(parts, 3));
     model.category = std::string(pieceAt(parts, 4));
     model.incomePerMinute = incomePerMinuteOf(textToInteger(pieceAt(parts, 5)));
     model.colours = textBetween(match, ",[", "],");
-    const std::vector<std::string_view> tail = pieces(textBetweenView(match, "],", "'"), ',');
+    const std::vector<std::string_view> tail = splitText(textBetweenView(match, "],", "'"), ',');
     model.level = std::string(pieceAt(tail, 3));
     return entry;
 }
@@ -166,7 +152,8 @@ std::vector<CatalogueEntry> catalogueEntriesOf(std::string_view script) {
 
 std::vector<std::string> carCategoriesOf(std::string_view script) {
     std::vector<std::string> names;
-    for (std::string_view piece : pieces(textBetweenView(script, "var cars", "cars_filter"), ','))
+    for (std::string_view piece :
+         splitText(textBetweenView(script, "var cars", "cars_filter"), ','))
         names.push_back(quoted(piece));
     // A comma after the last name would leave a nameless piece: no category.
     while (!names.empty() && names.back().empty())
@@ -229,7 +216,7 @@ std::string colourSignsOf(std::string_view colours) {
         utf8ToLocal("红|"), utf8ToLocal("黄|"), utf8ToLocal("绿"),
     };
     std::string signs;
-    for (std::string_view code : pieces(colours, ',')) {
+    for (std::string_view code : splitText(colours, ',')) {
         const int64_t n = textToInteger(code);
         if (n >= 1 && n <= 7)
             signs += kSigns[n - 1];

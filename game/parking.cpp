@@ -13,6 +13,7 @@
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/encoding.h"
+#include "text/fields.h"
 #include "text/numbers.h"
 
 namespace {
@@ -23,11 +24,11 @@ constexpr int kCarId = 2;
 
 // The free places of a lot as showLot gives them: "2|4|" holds 2 and 4.
 std::vector<std::string> placesOf(const std::string& freePlaces) {
+    // Each number is followed by "|", so the last part is empty.
     std::vector<std::string> places;
-    size_t from = 0;
-    for (size_t bar = freePlaces.find('|'); bar != std::string::npos;
-         from = bar + 1, bar = freePlaces.find('|', from))
-        places.push_back(freePlaces.substr(from, bar - from));
+    for (std::string_view place : splitText(freePlaces, '|'))
+        if (!place.empty())
+            places.emplace_back(place);
     return places;
 }
 

@@ -35,16 +35,9 @@ std::vector<ParkedCar> parkedCarsOf(const RecordPattern& pattern, std::string_vi
 
 std::vector<std::string> ParkedCar::reporters() const {
     std::vector<std::string> parts;
-    if (reportUin.empty())
-        return parts;
-    std::string_view rest = reportUin;
-    for (;;) {
-        size_t bar = rest.find('|');
-        parts.emplace_back(rest.substr(0, bar));
-        if (bar == std::string_view::npos)
-            return parts;
-        rest.remove_prefix(bar + 1);
-    }
+    for (std::string_view part : splitText(reportUin, '|'))
+        parts.emplace_back(part);
+    return parts;
 }
 
 std::vector<LotPlace> lotPlacesOf(std::string_view page) {

@@ -5,6 +5,7 @@
 
 #include "game/friends_protocol.h"
 #include "game/requests.h"
+#include "game/settings_lists.h"
 #include "image/state.h"
 #include "text/encoding.h"
 #include "text/numbers.h"
@@ -23,18 +24,10 @@ const Captions& captions() {
     return converted;
 }
 
-bool onNoTicketList(MainWindow& main, const std::string& account) {
-    for (const ListRow& row : main.超级列表框_不贴条列表.rows()) {
-        if (!row.cells.empty() && row.cells[0] == account)
-            return true;
-    }
-    return false;
-}
-
 // Whether the scan reads the friend's cars: not for the no-ticket list, not
 // for the player, not for a record without an account.
 bool scansFriend(MainWindow& main, const FriendRecord& f) {
-    return !f.uin.empty() && f.uin != programState().loginAccount && !onNoTicketList(main, f.uin);
+    return !f.uin.empty() && f.uin != programState().loginAccount && !inNoTicketList(main, f.uin);
 }
 
 void listReportableCars(MainWindow& main, const GameReply& page, const std::string& account,

@@ -24,8 +24,9 @@ void addPickedFriend(MainWindow& main, ListView& list, int columns) {
 } // namespace
 
 bool listHasAccount(const ListView& list, std::string_view account) {
-    for (int row = 0, rows = list.rowCount(); row < rows; ++row) {
-        if (list.cellText(row, 0) == account)
+    // Read in place: the scan asks once per friend.
+    for (const ListRow& row : list.rows()) {
+        if (!row.cells.empty() && row.cells[0] == account)
             return true;
     }
     return false;

@@ -90,3 +90,16 @@ std::string formatHoursMinutes(int64_t minutes) {
     out.append(minutesWord());
     return out;
 }
+
+std::vector<std::string_view> splitText(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    if (text.empty())
+        return parts;
+    for (;;) {
+        const size_t at = text.find(separator);
+        parts.push_back(text.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        text.remove_prefix(at + 1);
+    }
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Helpers that cut values out of the game's mark-up and shape numbers and
 // durations for display. Texts are GBK bytes; lengths count bytes.
@@ -26,6 +27,11 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
 // A leading minus sign does not count (-12345 becomes -1万2345, -1234 stays).
 // The caller's text receives the result, which is also returned.
 std::string markTenThousands(std::string& text);
+
+// The parts of a text between its separators, as views into it: "a|b" gives
+// a and b, "2|4|" gives 2, 4 and an empty last part. Nothing for an empty
+// text.
+std::vector<std::string_view> splitText(std::string_view text, char separator);
 
 // A minute count as hours and minutes, each at least two digits:
 // 125 gives 02小时05分钟, 6000 gives 100小时00分钟. A negative count shows as

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <string_view>
+#include <vector>
 
 #include "text/encoding.h"
 #include "text/fields.h"
@@ -32,6 +34,22 @@ TEST(TextBetween, ViewPointsIntoTheText) {
     std::string_view value = textBetweenView(reply, "carno=\"", "\"");
     ASSERT_EQ(value, "12");
     EXPECT_EQ(value.data(), reply.data() + 12);
+}
+
+TEST(SplitText, PartsBetweenSeparators) {
+    using Parts = std::vector<std::string_view>;
+    struct Case {
+        const char* text;
+        Parts parts;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a|b", {"a", "b"}},
+        {"2|4|", {"2", "4", ""}},
+        {"|", {"", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(splitText(c.text, '|'), c.parts) << c.text;
 }
 
 TEST(FindMarker, FindsTheFirstWholeOccurrence) {
