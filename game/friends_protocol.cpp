@@ -60,6 +60,18 @@ std::string carPagePath(std::string_view account) {
     return "/cgi-bin/parker_user_info?uin=" + percentEncode(account, "%&+=# ") + "&field=0|3";
 }
 
+bool isCleanLotCell(std::string_view cell) {
+    return cell == words().clean;
+}
+
+bool isFullLotCell(std::string_view cell) {
+    return cell == words().full;
+}
+
+const std::string& fullLotText() {
+    return words().full;
+}
+
 std::vector<std::string> friendListCells(const FriendRecord& f) {
     const int64_t total = textToInteger(f.cash) + textToInteger(f.carprice);
     std::vector<std::string> cells;

@@ -41,6 +41,12 @@ struct ListLine {
 // The friend list's row: uin, nick, cash, carprice, score, "干净" or
 // "有垃圾", "-", cash + carprice (texts that are no number count as 0), "-".
 std::vector<std::string> friendListCells(const FriendRecord& f);
+
+// What the friend list's cells say of a lot: "干净" in the hygiene column,
+// "满" in the free-places column; and the text for no free place left.
+bool isCleanLotCell(std::string_view cell);
+bool isFullLotCell(std::string_view cell);
+const std::string& fullLotText();
 // The settings page's friend list row: uin, nick, "-".
 std::vector<std::string> settingsFriendCells(const FriendRecord& f);
 

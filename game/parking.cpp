@@ -36,8 +36,7 @@ std::vector<std::string> placesOf(const std::string& freePlaces) {
 // (a cell that is not a number counts as 0).
 void countDownFreePlaces(ListView& friends, int row) {
     const int64_t left = textToInteger(friends.cellText(row, kFriendFreePlaces)) - 1;
-    friends.setCellText(row, kFriendFreePlaces,
-                        left <= 0 ? utf8ToLocal("满") : std::to_string(left));
+    friends.setCellText(row, kFriendFreePlaces, left <= 0 ? fullLotText() : std::to_string(left));
 }
 
 } // namespace
@@ -88,13 +87,11 @@ void runAutoPark(MainWindow& main) {
         return;
     refreshFriendDetails(main);
     ListView& friends = main.超级列表框_好友列表;
-    const std::string full = utf8ToLocal("满");
-    const std::string clean = utf8ToLocal("干净");
     const std::string& me = programState().loginAccount;
     for (int row = 0; row < friends.rowCount(); ++row) {
         const std::string account = friends.cellText(row, kFriendUin);
-        if (friends.cellText(row, kFriendFreePlaces) == full ||
-            friends.cellText(row, kFriendClean) != clean || account == me ||
+        if (isFullLotCell(friends.cellText(row, kFriendFreePlaces)) ||
+            !isCleanLotCell(friends.cellText(row, kFriendClean)) || account == me ||
             inNoParkList(main, account))
             continue;
         friends.selectRow(row);

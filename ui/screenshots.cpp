@@ -10,6 +10,7 @@
 
 #include "forms/open_window.h"
 #include "game/friends.h"
+#include "game/friends_protocol.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/lot.h"
@@ -52,8 +53,8 @@ void playSignedIn(MainWindow& main) {
     ListView& friends = main.超级列表框_好友列表;
     for (int row = 0; row < friends.rowCount(); ++row) {
         if (friends.cellText(row, 0) != programState().loginAccount &&
-            friends.cellText(row, 5) == utf8ToLocal("干净") &&
-            friends.cellText(row, 6) != utf8ToLocal("满")) {
+            isCleanLotCell(friends.cellText(row, kFriendClean)) &&
+            !isFullLotCell(friends.cellText(row, kFriendFreePlaces))) {
             friends.selectRow(row);
             parkIntoSelectedLot(main);
             break;
