@@ -116,6 +116,11 @@ void connectLoginHandlers(LoginSession& session, const std::string& storePath,
 } // namespace
 
 void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn) {
+    runLoginWindow(storePath, nullptr, signedIn);
+}
+
+void runLoginWindow(const std::string& storePath, const std::function<Window*()>& onScreen,
+                    const std::function<void()>& signedIn) {
     auto owner = OpenWindow<LoginWindow>::open();
     if (!owner)
         return;
@@ -124,6 +129,13 @@ void runLoginWindow(const std::string& storePath, const std::function<void()>& s
     LoginSession session;
     session.owner = std::move(owner);
     connectLoginHandlers(session, storePath, signedIn);
+    if (onScreen) {
+        Window& login = session.owner->window();
+        runtime().whenOnScreen(login, [&login, onScreen] {
+            if (Window* opened = onScreen())
+                login.stayAbove(*opened);
+        });
+    }
     runtime().showModal(session.owner->window());
     // The store closes with the window; a login still under way when the
     // window closed has remembered its account by now.
