@@ -98,8 +98,11 @@ void connectLoginHandlers(LoginSession& session, const std::string& storePath,
                           const std::function<void()>& signedIn) {
     LoginWindow& login = session.owner->form();
     login.window.onEvent(0, [&session, &login, storePath](const EventArgs&) {
+        // The picture waits for the window to be on the screen: fetching it
+        // loads the HTTP library and may wait for a slow service.
+        runtime().whenOnScreen(login.window,
+                               [&login] { showVerificationPicture(login.画板验证码); });
         loadSavedAccounts(login, session, storePath);
-        showVerificationPicture(login.画板验证码);
     });
     login.组合框Voxa账号.onSelectionChanged(
         [&session, &login](const EventArgs&) { fillSavedPassword(login, session); });
