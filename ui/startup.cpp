@@ -47,13 +47,17 @@ std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
     return main;
 }
 
-int startProgram(const Settings& settings) {
+void beginRun(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
     setServiceAddresses(settings);
     setPagesInFlight(settings.scanParallel);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
+}
+
+int startProgram(const Settings& settings) {
+    beginRun(settings);
 
     std::string error;
     std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);

@@ -18,6 +18,11 @@ void completeStartUp(MainWindow& main);
 // The service addresses the program was started with.
 const Settings& programSettings();
 
+// What every run starts with, windows or none: the settings and service
+// addresses in force, the program-wide state created, releaseGlobals
+// registered for the exit.
+void beginRun(const Settings& settings);
+
 // Runs the program on the runtime in use: creates the program-wide state,
 // registers releaseGlobals for the exit, shows the main window and runs the
 // message loop until the main window closes. Returns the exit code: 0, or 1
