@@ -118,6 +118,9 @@
     X(TransparentLabel, 透明标签_举报过我的好友)                                                   \
     X(Button, 按钮_举报我的好友刷新)                                                               \
     X(ListView, 超级列表框1)                                                                       \
+    X(ListView, 超级列表框_记录)                                                                   \
+    X(TransparentLabel, 透明标签_本次收入)                                                         \
+    X(ShapeBox, 外形框_收入图)                                                                     \
     X(TransparentLabel, 透明标签1)                                                                 \
     X(TransparentLabel, 透明标签_赞了)                                                             \
     X(TransparentLabel, 透明标签2)                                                                 \

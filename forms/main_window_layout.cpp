@@ -226,6 +226,21 @@ void addNewsPage(LayoutBuilder& b, uint32_t tab) {
         columns({{"Voxa号码", 93}, {"昵称", 93}, {"举报次数", 60}});
 }
 
+void addActivityPage(LayoutBuilder& b, uint32_t tab) {
+    b.add(K::ListView, "超级列表框_记录", {8, 32, 574, 330}, {}, tab).columns =
+        columns({{"时间", 128},
+                 {"命令", 36},
+                 {"车场", 74},
+                 {"车位", 34},
+                 {"车辆", 62},
+                 {"金", 46},
+                 {"经验", 36},
+                 {"结果", 136}});
+    b.add(K::TransparentLabel, "透明标签_本次收入", {8, 368, 200, 16}, "本次运行的收入：", tab);
+    // The chart is drawn into the shape box when the page is first shown.
+    b.add(K::ShapeBox, "外形框_收入图", {8, 388, 574, 238}, {}, tab);
+}
+
 void addProductPanel(LayoutBuilder& b) {
     uint32_t about = b.add(K::GroupBox, "分组框_程序信息", {600, 24, 304, 336}, "关于本程序").id;
     b.add(K::HyperlinkBox, "超级链接框1", {12, 20, 280, 20}, "Voxa停车位辅助器 使用说明", about);
@@ -263,7 +278,7 @@ WindowLayout mainWindowLayout() {
     addProductPanel(b);
 
     ControlLayout& tabs = b.add(K::TabControl, "高级选择夹1", {8, 8, 590, 636});
-    tabs.items = texts({"停车场", "举报车辆", "车市", "设置", "我的近况"});
+    tabs.items = texts({"停车场", "举报车辆", "车市", "设置", "我的近况", "记录"});
     tabs.currentIndex = 0;
     uint32_t tab = tabs.id;
     addParkingPage(b, tab);
@@ -275,12 +290,15 @@ WindowLayout mainWindowLayout() {
     addSettingsPage(b, tab);
     b.endPage(tab);
     addNewsPage(b, tab);
+    b.endPage(tab);
+    addActivityPage(b, tab);
 
     // The top strip overlaps the tab control's title row and must stay above
-    // it, so it is created after it.
-    b.add(K::TransparentLabel, "透明标签1", {304, 1, 80, 20}, "已为您赞了：");
-    b.add(K::TransparentLabel, "透明标签_赞了", {380, 0, 66, 20}, "0金");
-    b.add(K::TransparentLabel, "透明标签2", {449, 1, 80, 20}, "经验增加了：");
-    b.add(K::TransparentLabel, "透明标签_增加", {525, 0, 66, 20}, "0点");
+    // it, so it is created after it. It starts right of the sixth page's
+    // title, which it would otherwise cover.
+    b.add(K::TransparentLabel, "透明标签1", {344, 1, 80, 20}, "已为您赞了：");
+    b.add(K::TransparentLabel, "透明标签_赞了", {420, 0, 66, 20}, "0金");
+    b.add(K::TransparentLabel, "透明标签2", {489, 1, 80, 20}, "经验增加了：");
+    b.add(K::TransparentLabel, "透明标签_增加", {565, 0, 66, 20}, "0点");
     return b.take();
 }

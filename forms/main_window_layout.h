@@ -7,7 +7,7 @@
 
 constexpr uint32_t kMainWindowId = 0x52010001;
 
-// The main window: the top strip with the earnings totals, the five-page tab
+// The main window: the top strip with the earnings totals, the six-page tab
 // control, the product panel on the right, the menu bar with its three hidden
 // pop-up menus and the three timers.
 WindowLayout mainWindowLayout();

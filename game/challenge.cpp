@@ -11,6 +11,10 @@ GameReply sendAnsweringChallenges(const SendBody& send, const std::string& body,
     while (lastActionCode == challenge) {
         // The code is typed by the player: it must not end its field.
         const std::string code = ask();
+        // No code will come (the program is ending): the command is given up
+        // rather than sent again and again without one.
+        if (code.empty())
+            break;
         reply = send(body + "&code=" + encodeTypedValue(code));
         lastActionCode = reply.homeCode();
     }

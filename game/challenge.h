@@ -19,6 +19,7 @@ using AskCode = std::function<std::string()>;
 // code and sends `body` again followed by "&code=" and the typed code: every
 // resend starts from the first body, so one code field is ever sent. Each
 // VOXAHOME code read is left in lastActionCode, as the dialog leaves the typed
-// code there. Returns the last reply.
+// code there. An empty code ends the loop: the command is given up. Returns
+// the last reply.
 GameReply sendAnsweringChallenges(const SendBody& send, const std::string& body,
                                   std::string_view challenge, const AskCode& ask);

@@ -7,6 +7,7 @@
 #include "game/login.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
+#include "text/encoding.h"
 
 CodePromptSound promptSoundOf(MainWindow& main) {
     return {main.选择框3.checked(), main.选择框4.checked()};
@@ -41,7 +42,34 @@ void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& 
     });
 }
 
+namespace {
+
+CodeReader& codeReader() {
+    static CodeReader reader;
+    return reader;
+}
+
+} // namespace
+
+void setCodeReader(CodeReader reader) {
+    codeReader() = std::move(reader);
+}
+
+std::string codeNotificationText(const std::string& command, const std::string& where) {
+    std::string text = utf8ToLocal("“") + command + utf8ToLocal("”需要输入验证码。");
+    return where.empty() ? text : text + where;
+}
+
 std::string askVerificationCode(const CodePromptSound& sound, const std::string& command) {
+    std::string& code = programState().lastActionCode;
+    // A dialog that ends without a code (the program ending) gives none.
+    code.clear();
+    if (codeReader()) {
+        code = codeReader()(command);
+        return code;
+    }
+    if (!runtime().windowActive())
+        runtime().notify(utf8ToLocal("Voxa停车位辅助器"), codeNotificationText(command));
     if (auto dialog = OpenWindow<CodePromptDialog>::open()) {
         if (!command.empty())
             dialog->window().setTitle(dialog->window().title() + command);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "forms/code_prompt.h"
@@ -23,10 +24,23 @@ CodePromptSound promptSoundOf(MainWindow& main);
 void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& sound);
 
 // Opens the verification dialog modally and returns the code typed there
-// (also left in lastActionCode). `command` (GBK), when given, follows the
-// dialog's title, so that a player called to the window during a batch sees
-// which command asks: "停车" or "贴条".
+// (also left in lastActionCode); empty when none was typed (the program is
+// ending). `command` (GBK), when given, follows the dialog's title, so that a
+// player called to the window during a batch sees which command asks: "停车"
+// or "贴条". When none of the program's windows is active, a desktop
+// notification calls the player besides the sound. With a code reader
+// installed, the reader answers instead of the dialog.
 std::string askVerificationCode(const CodePromptSound& sound, const std::string& command = {});
+
+// Where codes come from when the program shows no windows (headless): gives
+// the code for the command (GBK; "登陆" for the login picture), fetching the
+// picture itself; empty when none will come.
+using CodeReader = std::function<std::string(const std::string& command)>;
+void setCodeReader(CodeReader reader);
+
+// The notification's words (GBK) when `command` waits for a code; `where`,
+// when given, says where to find the picture and leave the code.
+std::string codeNotificationText(const std::string& command, const std::string& where = {});
 
 // The file the prompt sound plays: "/sound/01.wav" under the program's folder.
 std::string promptSoundPath();

@@ -3,7 +3,11 @@
 #include "image/state.h"
 #include "text/encoding.h"
 
-void bookEarnings(MainWindow& main, const GameReply& reply) {
+void bookCommand(MainWindow& main, const std::string& command, const CommandTarget& target,
+                 const GameReply& reply) {
+    recordCommand(command, target, reply);
+    if (!reply.succeeded())
+        return;
     ProgramState& state = programState();
     addToTotal(state.earnedMoneyTotal, reply.money());
     addToTotal(state.earnedExpTotal, reply.expadd());

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/activity.h"
 #include "game/catalogue.h"
 #include "game/market_protocol.h"
 #include "game/requests.h"
@@ -212,6 +213,7 @@ bool orderCar(const std::string& model, const std::string& carid, bool exchange,
               const std::string& colour) {
     GameReply reply = postGameForm(kNewCarPath, exchange ? exchangeCarBody(model, colour, carid)
                                                          : buyCarBody(model, colour));
+    recordCommand(utf8ToLocal(exchange ? "换购" : "购买"), {{}, {}, model}, reply);
     const std::string text =
         orderOutcomeText(reply, exchange, carModelAt(programState(), model).name);
     if (!reply.succeeded()) {

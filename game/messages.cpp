@@ -1,5 +1,6 @@
 #include "game/messages.h"
 
+#include "game/activity.h"
 #include "game/news_protocol.h"
 #include "game/requests.h"
 #include "image/runtime_services.h"
@@ -45,6 +46,8 @@ void choosePhrase(MessageWindow& window) {
 bool sendMessage(const std::string& words, const std::string& account) {
     GameReply reply =
         postGameForm("/cgi-bin/parker_user_sendmsg", buildMessageBody(words, account));
+    // The words themselves stay out of the log: they are the player's.
+    recordCommand(utf8ToLocal("留言"), {account, {}, {}}, reply);
     const bool sent = reply.succeeded();
     showMessage(sent ? utf8ToLocal("留言成功！") : std::string("??"), utf8ToLocal("提示"));
     return sent;

@@ -46,9 +46,9 @@ bool parkCar(MainWindow& main, const std::string& place, const std::string& carI
     GameReply reply = sendAnsweringChallenges(
         gameFormSender(kParkPath), buildParkBody(place, carId, lotOwner), kParkChallenge,
         [&main] { return askVerificationCode(promptSoundOf(main), utf8ToLocal("停车")); });
+    bookCommand(main, utf8ToLocal("停车"), {lotOwner, place, carId}, reply);
     if (!reply.succeeded())
         return false;
-    bookEarnings(main, reply);
     if (main.按钮4.enabled()) {
         showMessage(utf8ToLocal("停车，预计收入：") + reply.money() +
                         utf8ToLocal("金币，经验增加：") + reply.expadd(),

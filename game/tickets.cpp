@@ -65,9 +65,10 @@ void ticketCar(MainWindow& main) {
     GameReply reply = sendAnsweringChallenges(
         gameFormSender(kTicketPath), buildTicketBody(ticket), kTicketChallenge,
         [&main] { return askVerificationCode(promptSoundOf(main), utf8ToLocal("贴条")); });
+    bookCommand(main, utf8ToLocal("贴条"),
+                {programState().loginAccount, ticket.place, ticket.carId}, reply);
     const bool quiet = programState().batchQuiet;
     if (reply.succeeded()) {
-        bookEarnings(main, reply);
         if (!quiet)
             tell(earnedText(reply.money(), reply.expadd()));
         emptyPlace(lot, row);
@@ -83,11 +84,11 @@ void ticketCar(MainWindow& main) {
 bool reportCar(MainWindow& main, const std::string& place, const std::string& lotOwner,
                const std::string& carOwner, const std::string& carId) {
     GameReply reply = postGameForm(kReportPath, buildReportBody(place, lotOwner, carOwner, carId));
+    bookCommand(main, utf8ToLocal("举报"), {lotOwner, place, carId}, reply);
     if (!reply.succeeded()) {
         tell(reportRefusalText(reply.code()));
         return false;
     }
-    bookEarnings(main, reply);
     tell(earnedText(reply.money(), reply.expadd()));
     return true;
 }

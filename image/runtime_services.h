@@ -74,6 +74,13 @@ public:
 
     // The current local date and time.
     virtual LocalDateTime now() = 0;
+
+    // Whether one of the program's windows is the active one: the player is
+    // looking at the program. Runtimes without windows of their own say yes.
+    virtual bool windowActive() { return true; }
+
+    // A desktop notification; nothing where no notification service runs.
+    virtual void notify(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // The runtime in use. Until one is set, a quiet stand-in answers: message

@@ -1,16 +1,14 @@
 #include "runtime/qt_runtime.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +16,8 @@
 #include <QWindow>
 
 #include "image/faults.h"
+#include "runtime/desktop_notification.h"
+#include "runtime/program_module.h"
 #include "runtime/qt_text.h"
 #include "runtime/sound_player.h"
 #include "runtime/window.h"
@@ -192,14 +192,8 @@ SoundPlayer* QtRuntime::soundPlayer() {
         return sound_.get();
     soundLoaded_ = true;
     // The module lies in the "sound" folder beside the program.
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return nullptr;
-    // Never unloaded: the player lives in it until the runtime goes.
-    QLibrary module(
-        QFile::decodeName((program.parent_path() / "sound" / kSoundModuleName).string().c_str()));
-    auto create = reinterpret_cast<CreateSoundPlayer>(module.resolve(kCreateSoundPlayerSymbol));
+    auto create = reinterpret_cast<CreateSoundPlayer>(
+        programModuleSymbol(std::string("sound/") + kSoundModuleName, kCreateSoundPlayerSymbol));
     if (create)
         sound_.reset(create());
     return sound_.get();
@@ -225,4 +219,12 @@ LocalDateTime QtRuntime::now() {
     const QDate date = current.date();
     const QTime time = current.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
+}
+
+bool QtRuntime::windowActive() {
+    return QApplication::activeWindow() != nullptr;
+}
+
+void QtRuntime::notify(const std::string& title, const std::string& text) {
+    sendDesktopNotification(QDBusConnection::sessionBus(), toQString(title), toQString(text));
 }

@@ -33,6 +33,8 @@ public:
     void playSound(const std::string& path, bool loop) override;
     void stopSound() override;
     LocalDateTime now() override;
+    bool windowActive() override;
+    void notify(const std::string& title, const std::string& text) override;
 
 private:
     std::vector<std::function<void()>> atExit_;

@@ -11,6 +11,7 @@
 #include "game/services.h"
 #include "runtime/qt_runtime.h"
 #include "ui/command_line.h"
+#include "ui/headless.h"
 #include "ui/screenshots.h"
 #include "ui/settings.h"
 #include "ui/startup.h"
@@ -40,6 +41,9 @@ int runAssistant(int argc, char** argv) {
     if (line->scanParallel)
         settings.scanParallel = *line->scanParallel;
 
+    // No window system is needed without windows.
+    if (line->headless)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     // Every option is ours and already read: the toolkit gets none of them.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
@@ -50,6 +54,8 @@ int runAssistant(int argc, char** argv) {
     // quarter and hides words under the fields.
     QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
     QApplication::setFont(font);
+    if (line->headless)
+        return runHeadless(settings, *line);
     QtRuntime runtime;
 
     if (!line->screenshotDirectory.empty()) {

@@ -28,6 +28,9 @@ public:
             parser.addOption(option);
         parser.addOption(scanParallel);
         parser.addOption(screenshot);
+        parser.addOption(headless);
+        parser.addOption(account);
+        parser.addOption(passwordStdin);
     }
 
     QCommandLineParser parser;
@@ -59,7 +62,42 @@ public:
                                   QStringLiteral("Saves a picture of every window in DIR and "
                                                  "exits."),
                                   QStringLiteral("DIR")};
+    QCommandLineOption headless{QStringLiteral("headless"),
+                                QStringLiteral("Runs without a window as the account of --account: "
+                                               "codes are asked on the terminal, each command's "
+                                               "outcome is printed.")};
+    QCommandLineOption account{QStringLiteral("account"),
+                               QStringLiteral("The account that --headless signs in with; its "
+                                              "password remembered from an earlier login."),
+                               QStringLiteral("N")};
+    QCommandLineOption passwordStdin{
+        QStringLiteral("password-stdin"),
+        QStringLiteral("With --headless: the password is the first line of standard input.")};
 };
+
+// The headless options: --account and --password-stdin only with --headless,
+// which needs an account of digits.
+bool readHeadless(const Options& options, AssistantCommandLine& line, std::string& error) {
+    const QCommandLineParser& parser = options.parser;
+    line.headless = parser.isSet(options.headless);
+    line.passwordStdin = parser.isSet(options.passwordStdin);
+    if (parser.isSet(options.account))
+        line.account = toLocal8Bit(parser.value(options.account));
+    if (!line.headless) {
+        if (parser.isSet(options.account) || line.passwordStdin)
+            error = "--account and --password-stdin go with --headless";
+        return error.empty();
+    }
+    if (line.account.empty() || line.account.find_first_not_of("0123456789") != std::string::npos) {
+        error = "--headless needs --account with the account's number";
+        return false;
+    }
+    if (!line.screenshotDirectory.empty()) {
+        error = "--headless and --screenshot exclude each other";
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -122,6 +160,8 @@ std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<
             return std::nullopt;
         }
     }
+    if (!readHeadless(options, line, error))
+        return std::nullopt;
     return line;
 }
 

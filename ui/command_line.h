@@ -11,6 +11,9 @@ struct AssistantCommandLine {
     ServerChoices servers;
     std::optional<int> scanParallel; // set: wins over the settings file
     std::string screenshotDirectory; // not empty: render every window there and exit
+    bool headless = false;           // run without windows as `account`
+    std::string account;
+    bool passwordStdin = false; // the password is the first line of standard input
     bool help = false;
     bool version = false;
 };
@@ -21,6 +24,8 @@ struct AssistantCommandLine {
 //   --catalogue-server URL  one service (wins over --server, whatever the order)
 //   --scan-parallel N       friends' pages read at once, 1 to 32 (scanParallelValue)
 //   --screenshot DIR        render each window to DIR/<window>.png and exit
+//   --headless --account N [--password-stdin]
+//                           run without windows, signed in as account N (digits)
 //   -h, --help; -v, --version
 // An option may also be written --option=VALUE, or with one dash. Unknown
 // options, missing values, any other argument and an address that

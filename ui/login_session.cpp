@@ -13,6 +13,7 @@
 #include "image/state.h"
 #include "text/support.h"
 #include "ui/account_store.h"
+#include "ui/activity_view.h"
 
 namespace {
 
@@ -86,9 +87,7 @@ void signIn(LoginWindow& login, LoginSession& session, const std::function<void(
     if (!result.success)
         return;
     session.storedDigest.reset();
-    // A stored password is never replaced.
-    if (!session.store.findPass(result.account))
-        session.store.append(result.account, result.passwordDigest);
+    rememberAccount(session.store, result);
     if (signedIn)
         signedIn();
     login.window.close();
@@ -166,10 +165,20 @@ void showSignedInPlayer(MainWindow& main) {
     fetchMyCars(main);
 }
 
+void rememberAccount(AccountStore& store, const LoginResult& result) {
+    // A stored password is never replaced.
+    if (!store.findPass(result.account))
+        store.append(result.account, result.passwordDigest);
+}
+
+void finishSignIn(MainWindow& main, const std::string& storePath) {
+    raiseEarningsLabels(main);
+    startActivityLog(main, storePath, programState().loginAccount);
+    showSignedInPlayer(main);
+}
+
 void showLoginWindow(MainWindow& main) {
-    runLoginWindow(defaultAccountStorePath(), [&main] {
-        raiseEarningsLabels(main);
-        showSignedInPlayer(main);
-    });
+    const std::string storePath = defaultAccountStorePath();
+    runLoginWindow(storePath, [&main, &storePath] { finishSignIn(main, storePath); });
     updateSignInMenu(main);
 }

@@ -10,6 +10,7 @@
 #include "game/settings_lists.h"
 #include "game/tickets.h"
 #include "text/pacing.h"
+#include "ui/activity_view.h"
 #include "ui/automation.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
@@ -20,6 +21,7 @@ namespace {
 
 // Pages of the main tab control.
 constexpr int kNewsPage = 4;
+constexpr int kActivityPage = 5;
 
 // A handler that runs an operation on the main window.
 EventHandler run(MainWindow& main, void (*operation)(MainWindow&)) {
@@ -43,6 +45,8 @@ void mainPageChanged(MainWindow& main) {
     showFriendCount(main);
     if (main.高级选择夹1.currentIndex() == kNewsPage)
         showCarNews(main);
+    if (main.高级选择夹1.currentIndex() == kActivityPage)
+        showActivityPage(main);
 }
 
 } // namespace

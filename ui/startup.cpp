@@ -63,11 +63,10 @@ std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error) {
         beginCarCatalogueDownload();
         return openMain();
     };
-    runLoginWindow(defaultAccountStorePath(), onScreen, [&main, &openMain] {
-        if (openMain() == nullptr)
-            return;
-        raiseEarningsLabels(main->form());
-        showSignedInPlayer(main->form());
+    const std::string storePath = defaultAccountStorePath();
+    runLoginWindow(storePath, onScreen, [&main, &openMain, &storePath] {
+        if (openMain() != nullptr)
+            finishSignIn(main->form(), storePath);
     });
     // A login window closed before it was drawn leaves the main window to open now.
     if (openMain() == nullptr)
@@ -77,13 +76,17 @@ std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error) {
     return main;
 }
 
-int startProgram(const Settings& settings) {
+void beginRun(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
     setServiceAddresses(settings);
     setPagesInFlight(settings.scanParallel);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
+}
+
+int startProgram(const Settings& settings) {
+    beginRun(settings);
 
     std::string error;
     std::unique_ptr<OpenWindow<MainWindow>> main = openStartWindows(error);

@@ -23,6 +23,11 @@ std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error);
 // The service addresses the program was started with.
 const Settings& programSettings();
 
+// What every run starts with, windows or none: the settings and service
+// addresses in force, the program-wide state created, releaseGlobals
+// registered for the exit.
+void beginRun(const Settings& settings);
+
 // Runs the program on the runtime in use: creates the program-wide state,
 // registers releaseGlobals for the exit, opens the start-up windows and runs
 // the message loop until the main window closes. Returns the exit code: 0, or 1

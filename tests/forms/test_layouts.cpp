@@ -204,7 +204,8 @@ TEST(Layouts, TabPagesHoldTheirControls) {
     std::vector<std::string> pages;
     for (const std::string& page : tabs.items)
         pages.push_back(localToUtf8(page));
-    EXPECT_EQ(pages, (std::vector<std::string>{"停车场", "举报车辆", "车市", "设置", "我的近况"}));
+    EXPECT_EQ(pages,
+              (std::vector<std::string>{"停车场", "举报车辆", "车市", "设置", "我的近况", "记录"}));
 
     // The page a control sits on: the number of separators before it.
     auto pageOf = [&](const ControlLayout& tab, std::string_view name) {

@@ -90,7 +90,7 @@ TEST_F(Windows, BoundMembersAreTheNamedControls) {
     EXPECT_EQ(main->时钟3.interval(), 3000);
     EXPECT_EQ(localToUtf8(main->编辑框1.text()), "200");
     EXPECT_TRUE(main->选择框3.checked());
-    EXPECT_EQ(main->高级选择夹1.pageCount(), 5);
+    EXPECT_EQ(main->高级选择夹1.pageCount(), 6);
     EXPECT_FALSE(main->菜单_车场操作.visible());
     EXPECT_TRUE(main->菜单_登陆.visible());
 }

@@ -47,6 +47,14 @@ TEST_F(Challenge, NoQuestionNoAskingAndOtherCodesEndTheLoop) {
     EXPECT_EQ(programState().lastActionCode, "-310150");
 }
 
+TEST_F(Challenge, NoCodeGivesTheCommandUp) {
+    // A game that would ask for ever: without a code nothing is sent again.
+    GameReply reply =
+        sendAnsweringChallenges(game(1000), "b", "-310150", [] { return std::string(); });
+    EXPECT_EQ(bodies, std::vector<std::string>{"b"});
+    EXPECT_EQ(reply.homeCode(), "-310150");
+}
+
 TEST_F(Challenge, TypedCodeCannotAddAField) {
     sendAnsweringChallenges(game(1), "b", "-310150", [] { return std::string("a&b="); });
     ASSERT_EQ(bodies.size(), 2u);

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "game/activity.h"
 #include "game/commands_protocol.h"
+#include "game/login_protocol.h"
 #include "game/parking.h"
 #include "game/records.h"
 #include "game/requests.h"
@@ -10,6 +12,7 @@
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -172,6 +175,66 @@ TEST_F(Commands, ReportsFromTheScanListOnceAndTheHistoryOncePerFriend) {
     ASSERT_EQ(main().超级列表框1.rowCount(), static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(main().超级列表框1.cellText(static_cast<int>(i), 0), expected[i].uin);
+}
+
+// Collects the records of the commands for one test.
+struct CollectedActivities {
+    CollectedActivities() {
+        setActivitySink([this](const Activity& activity) { records.push_back(activity); });
+    }
+    ~CollectedActivities() { setActivitySink(nullptr); }
+    std::vector<Activity> records;
+};
+
+TEST_F(Commands, TheLogRecordsParksTicketsAndRefusalsWithTheirFiguresAndNoSecret) {
+    std::vector<ParkedCar> idle = idleCars();
+    std::vector<FreePlace> free = freePlaces();
+    ASSERT_FALSE(idle.empty());
+    ASSERT_FALSE(free.empty());
+    CollectedActivities log;
+    runtime.typeIntoModal("编辑框1", "ABCD");
+    runtime.typeIntoModal("编辑框1", "ABCD");
+
+    EXPECT_TRUE(parkCar(main(), free[0].place, idle[0].carid, free[0].owner));
+    EXPECT_FALSE(parkCar(main(), free[0].place, idle[0].carid, free[0].owner));
+    showOwnLotRows();
+    main().超级列表框_我的车场.selectRow(1);
+    ticketCar(main());
+
+    ASSERT_EQ(log.records.size(), 3u);
+    const Activity& park = log.records[0];
+    EXPECT_EQ(localToUtf8(park.command), "停车");
+    EXPECT_EQ(park.lotOwner, free[0].owner);
+    EXPECT_EQ(park.place, free[0].place);
+    EXPECT_EQ(park.car, idle[0].carid);
+    EXPECT_EQ(park.exp, "10");
+    EXPECT_TRUE(park.succeeded);
+    EXPECT_EQ(localToUtf8(park.outcome), "成功");
+
+    const Activity& refused = log.records[1];
+    EXPECT_FALSE(refused.succeeded);
+    EXPECT_TRUE(refused.money.empty() && refused.exp.empty());
+    EXPECT_FALSE(refused.outcome.empty());
+    EXPECT_NE(localToUtf8(refused.outcome), "成功");
+
+    const Activity& ticket = log.records[2];
+    EXPECT_EQ(localToUtf8(ticket.command), "贴条");
+    EXPECT_EQ(ticket.lotOwner, kDemoPlayer);
+    EXPECT_EQ(ticket.place, "2");
+    EXPECT_TRUE(ticket.succeeded);
+    // The records carry what the top strip counted.
+    EXPECT_EQ(textToNumber(park.money) + textToNumber(ticket.money),
+              textToNumber(programState().earnedMoneyTotal));
+    EXPECT_EQ(park.time.size(), 19u);
+
+    const std::string digest = passwordDigest("secret");
+    ASSERT_FALSE(programState().passwordHash.empty());
+    for (const Activity& activity : log.records) {
+        const std::string line = activityLine(activity);
+        EXPECT_EQ(line.find(programState().passwordHash), std::string::npos) << line;
+        EXPECT_EQ(line.find(digest), std::string::npos) << line;
+        EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    }
 }
 
 } // namespace

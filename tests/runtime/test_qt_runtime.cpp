@@ -13,6 +13,7 @@
 #include "runtime/qt_runtime.h"
 #include "runtime/window.h"
 #include "tests/runtime/layouts.h"
+#include "tests/support/loaded_libraries.h"
 #include "tests/support/qt_application.h"
 #include "text/pacing.h"
 
@@ -112,15 +113,6 @@ TEST_F(QtRuntimeTest, ExitRunsRoutinesOnceAndEndsEveryLoop) {
     Window later(windowOf("CodePromptDialog", {}));
     services->showModal(later); // no new modal loop once ending
     EXPECT_FALSE(later.isOpen());
-}
-
-// Whether a library of that name is mapped into this process.
-bool libraryLoaded(const std::string& name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos)
-            return true;
-    return false;
 }
 
 // The multimedia libraries stay out of the start-up: they come with the

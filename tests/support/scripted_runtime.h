@@ -67,6 +67,10 @@ public:
     bool exited() const { return exited_; }
     int exitCode() const { return exitCode_; }
     int pumpCalls() const { return pumpCalls_; }
+    // Whether a window of the program is the active one; yes until set.
+    void setWindowActive(bool active) { windowActive_ = active; }
+    // The notifications sent so far, "title|text" (GBK).
+    const std::vector<std::string>& notifications() const { return notifications_; }
 
     void reportError(int faultCode) override;
     void exitProgram(int code) override;
@@ -85,6 +89,10 @@ public:
     void playSound(const std::string& path, bool loop) override;
     void stopSound() override;
     LocalDateTime now() override { return clock_; }
+    bool windowActive() override { return windowActive_; }
+    void notify(const std::string& title, const std::string& text) override {
+        notifications_.push_back(title + "|" + text);
+    }
 
 private:
     void show(Window& window);
@@ -102,6 +110,8 @@ private:
     std::vector<int> faults_;
     std::vector<SoundCall> sounds_;
     bool soundPlaying_ = false;
+    bool windowActive_ = true;
+    std::vector<std::string> notifications_;
     std::vector<std::function<void()>> atExit_;
     bool exited_ = false;
     int exitCode_ = 0;

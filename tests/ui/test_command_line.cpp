@@ -58,6 +58,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {{"--scan-parallel", "0"}, "--scan-parallel: \"0\" is not a number from 1 to 32"},
         {{"--scan-parallel=33"}, "from 1 to 32"},
         {{"--scan-parallel", "4x"}, "from 1 to 32"},
+        {{"--headless"}, "needs --account"},
+        {{"--headless", "--account", "10 01"}, "needs --account"},
+        {{"--headless", "--account=-1"}, "needs --account"},
+        {{"--account", "100001"}, "go with --headless"},
+        {{"--password-stdin"}, "go with --headless"},
+        {{"--headless", "--account", "1", "--screenshot", "d"}, "exclude each other"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -77,6 +83,19 @@ TEST(CommandLine, ScanParallelOnlyWhenGiven) {
         ASSERT_TRUE(line) << error;
         EXPECT_EQ(line->scanParallel, args.size() == 2 ? 1 : 32);
     }
+}
+
+TEST(CommandLine, HeadlessNamesItsAccount) {
+    std::string error;
+    std::optional<AssistantCommandLine> line =
+        parse({"--headless", "--account=100001", "--password-stdin"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->account, "100001");
+    EXPECT_TRUE(line->passwordStdin);
+    line = parse({"--account", "100001", "--headless"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_FALSE(line->passwordStdin) << "the remembered digest signs in";
 }
 
 TEST(CommandLine, HelpVersionAndScreenshots) {

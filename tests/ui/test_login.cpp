@@ -336,8 +336,20 @@ TEST_F(CodePrompt, ClosesOnceFourBytesAreTyped) {
         });
         std::string code = askVerificationCode({});
         EXPECT_EQ(openAfterTyping, !c.closes) << c.typing.back();
-        EXPECT_EQ(code, c.closes ? c.typing.back() : std::string("-31020"));
+        // A dialog left without a code gives none, rather than the game's
+        // request code sent back as if it had been typed.
+        EXPECT_EQ(code, c.closes ? c.typing.back() : std::string());
     }
+}
+
+TEST_F(CodePrompt, ANotificationCallsThePlayerOnlyWhenNoWindowIsActive) {
+    for (bool active : {true, false}) {
+        runtime.setWindowActive(active);
+        runtime.typeIntoModal("编辑框1", "ABCD");
+        EXPECT_EQ(askVerificationCode({}, utf8ToLocal("停车")), "ABCD");
+    }
+    ASSERT_EQ(runtime.notifications().size(), 1u);
+    EXPECT_EQ(localToUtf8(runtime.notifications()[0]), "Voxa停车位辅助器|“停车”需要输入验证码。");
 }
 
 TEST_F(CodePrompt, SoundsOnlyWhenAskedAndStopsWithTheCode) {

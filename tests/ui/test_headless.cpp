@@ -1,0 +1,259 @@
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sqlite3.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "game/login_protocol.h"
+#include "tests/support/temporary_folder.h"
+#include "tests/support/web_server.h"
+#include "tests/support/world_fixture.h"
+#include "ui/account_store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The assistant run headless from a copy in a folder of the test's own, so
+// that its store ("use.edb" beside the program) and its code files stay there.
+class HeadlessRun {
+public:
+    HeadlessRun(const TemporaryFolder& folder, int port, std::vector<std::string> options)
+        : folder_(folder) {
+        const std::string program = folder.file("voxa-assistant");
+        std::filesystem::copy_file(VOXA_ASSISTANT, program,
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::create_directory(folder.file("run"));
+        std::filesystem::permissions(folder.file("run"), std::filesystem::perms::owner_all);
+        int input[2];
+        int output[2];
+        if (::pipe(input) != 0 || ::pipe(output) != 0)
+            return;
+        std::vector<std::string> args = {
+            program,      "--server",  "http://127.0.0.1:" + std::to_string(port),
+            "--headless", "--account", "100001"};
+        args.insert(args.end(), options.begin(), options.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(output[1], STDOUT_FILENO);
+            const std::string errors = folder.file("stderr.txt");
+            std::FILE* err = std::fopen(errors.c_str(), "w");
+            if (err)
+                ::dup2(fileno(err), STDERR_FILENO);
+            ::close(input[1]);
+            ::close(output[0]);
+            ::setenv("XDG_RUNTIME_DIR", folder.file("run").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            std::vector<char*> argv;
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(output[1]);
+        in_ = input[1];
+        out_ = output[0];
+    }
+
+    ~HeadlessRun() {
+        if (pid_ > 0 && status_ < 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (in_ >= 0)
+            ::close(in_);
+        if (out_ >= 0)
+            ::close(out_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    void type(const std::string& line) {
+        const std::string text = line + "\n";
+        ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+
+    // Waits up to 30 s for standard output to hold `count` lines with `text`.
+    bool awaitOutput(const std::string& text, size_t count = 1) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (occurrences(out, text) < count && Clock::now() < deadline) {
+            pollfd ready{out_, POLLIN, 0};
+            if (::poll(&ready, 1, 100) > 0) {
+                char chunk[1024];
+                const ssize_t got = ::read(out_, chunk, sizeof chunk);
+                if (got <= 0)
+                    return false;
+                out.append(chunk, static_cast<size_t>(got));
+            }
+        }
+        return occurrences(out, text) >= count;
+    }
+
+    // Waits up to 30 s for standard error to say `text` `count` times.
+    bool awaitErrors(const std::string& text, size_t count = 1) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (occurrences(errors(), text) < count && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return occurrences(errors(), text) >= count;
+    }
+
+    std::string errors() const {
+        std::ifstream in(folder_.file("stderr.txt"), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Sends the signal and waits up to 10 s for the exit: its status, or -1.
+    int stop(int signal) {
+        ::kill(pid_, signal);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        int raw = 0;
+        while (Clock::now() < deadline) {
+            if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+                return status_;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    std::string out;
+
+private:
+    static size_t occurrences(const std::string& text, const std::string& part) {
+        size_t count = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
+
+    const TemporaryFolder& folder_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+};
+
+// The rows of a table in the store, each row's columns joined by "|".
+std::vector<std::string> rowsOf(const std::string& path, const char* sql) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(query) == SQLITE_ROW) {
+                std::string row;
+                for (int c = 0; c < sqlite3_column_count(query); ++c) {
+                    const void* bytes = sqlite3_column_blob(query, c);
+                    row += (c ? "|" : "") +
+                           std::string(bytes ? static_cast<const char*>(bytes) : "",
+                                       static_cast<size_t>(sqlite3_column_bytes(query, c)));
+                }
+                rows.push_back(row);
+            }
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST(Headless, SignsInParksAndAsksEachCodeOnStandardInput) {
+    RunningWorld world(6, 1);
+    TemporaryFolder folder("headless");
+    HeadlessRun run(folder, world.port, {"--password-stdin"});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    EXPECT_TRUE(std::filesystem::exists(folder.file("run/voxa-assistant/code.png")))
+        << "the picture to read the code from";
+    run.type("ABCD");
+
+    // Every park asks for a code: the first waits for it, the second follows it.
+    ASSERT_TRUE(run.awaitErrors("“停车”需要输入验证码")) << run.errors();
+    EXPECT_EQ(run.out.find("停车"), std::string::npos) << "no park before its code";
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitOutput(" 停车 车场 ")) << run.errors();
+    EXPECT_NE(run.out.find(" 经验 10 成功\n"), std::string::npos) << run.out;
+    ASSERT_TRUE(run.awaitErrors("“停车”需要输入验证码", 2)) << run.errors();
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitOutput(" 停车 车场 ", 2)) << run.errors();
+
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+    const std::string store = folder.file("use.edb");
+    EXPECT_EQ(rowsOf(store, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(rowsOf(store, "SELECT id, pass FROM accounts"),
+              std::vector<std::string>{"100001|" + passwordDigest("secret")})
+        << "a new account is remembered as after a login in the window";
+    const std::vector<std::string> activity =
+        rowsOf(store, "SELECT account, command, ok FROM activity ORDER BY record");
+    ASSERT_GE(activity.size(), 2u);
+    for (const std::string& row : rowsOf(store, "SELECT * FROM activity")) {
+        EXPECT_EQ(row.find("secret"), std::string::npos) << row;
+        EXPECT_EQ(row.find(passwordDigest("secret")), std::string::npos) << row;
+    }
+}
+
+TEST(Headless, SigtermDuringARequestEndsWithStatusZeroAndTheStoreIntact) {
+    TemporaryFolder folder("headless");
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(folder.file("use.edb")));
+        ASSERT_TRUE(store.append("100001", passwordDigest("secret")));
+    }
+    // A login service that takes the picture's request and then never answers
+    // the login itself.
+    WebServer server;
+    std::atomic<bool> loginArrived = false;
+    std::atomic<bool> release = false;
+    server.server().Get("/getimage", [](const httplib::Request&, httplib::Response& reply) {
+        reply.set_content("picture", "image/png");
+    });
+    server.server().Post("/login", [&](const httplib::Request&, httplib::Response& reply) {
+        loginArrived = true;
+        for (int wait = 0; wait < 200 && !release; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reply.set_content("", "text/html");
+    });
+    const int port = server.start();
+
+    HeadlessRun run(folder, port, {});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    run.type("ABCD");
+    for (int wait = 0; wait < 200 && !loginArrived; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(loginArrived) << "signs in with the remembered digest";
+
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+    release = true;
+    AccountStore store;
+    ASSERT_TRUE(store.open(folder.file("use.edb")));
+    EXPECT_EQ(store.findPass("100001"), passwordDigest("secret"));
+    EXPECT_EQ(rowsOf(folder.file("use.edb"), "PRAGMA integrity_check"),
+              std::vector<std::string>{"ok"});
+}
+
+TEST(Headless, WithoutARememberedPasswordItSaysHowToGiveOne) {
+    TemporaryFolder folder("headless");
+    HeadlessRun run(folder, 1, {});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.stop(0), 1);
+    EXPECT_NE(run.errors().find("--password-stdin"), std::string::npos) << run.errors();
+}
+
+} // namespace

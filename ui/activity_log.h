@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "game/activity.h"
+
+struct sqlite3;
+
+// The activity records of one account in the table "activity" of the account
+// store's file ("use.edb"), beside the remembered accounts. The log has a
+// connection of its own, which waits for another connection's change rather
+// than failing, and each record is one transaction: a program ended at any
+// moment keeps every record written before.
+//
+// Only an existing file of the user's own is opened (the account store makes
+// it, owner-only, when it remembers the first account); without one the log
+// keeps nothing and finds nothing.
+class ActivityStore {
+public:
+    ActivityStore() = default;
+    ~ActivityStore();
+    ActivityStore(const ActivityStore&) = delete;
+    ActivityStore& operator=(const ActivityStore&) = delete;
+
+    bool open(const std::string& path, const std::string& account);
+    bool isOpen() const { return db_ != nullptr; }
+    void close();
+
+    bool append(const Activity& activity);
+    // The account's latest records, newest first, at most `limit`.
+    std::vector<Activity> recent(std::size_t limit) const;
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string account_;
+};

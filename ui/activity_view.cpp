@@ -1,0 +1,111 @@
+#include "ui/activity_view.h"
+
+#include <memory>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "game/activity.h"
+#include "image/runtime_services.h"
+#include "runtime/earnings_chart.h"
+#include "text/numbers.h"
+#include "ui/activity_log.h"
+
+namespace {
+
+// The records the list shows at most; older ones stay in the store.
+constexpr int kShownRecords = 500;
+
+struct ActivityLog {
+    ActivityStore store;
+    MainWindow* main = nullptr;
+    // The window may go before the log ends (a test's window, or the
+    // program's at its end): records then no longer reach it.
+    QPointer<QWidget> window;
+    std::vector<Activity> run;
+    // The chart starts from nothing at the sign-in.
+    double startSeconds = 0;
+    std::unique_ptr<EarningsChart> chart;
+    QPointer<QWidget> chartHost;
+    std::function<void(const std::string&)> echo;
+
+    MainWindow* liveWindow() const { return window ? main : nullptr; }
+};
+
+ActivityLog& activityLog() {
+    static ActivityLog log;
+    return log;
+}
+
+std::vector<std::string> rowOf(const Activity& activity) {
+    return {activity.time, activity.command, activity.lotOwner, activity.place,
+            activity.car,  activity.money,   activity.exp,      activity.outcome};
+}
+
+void drawChart(ActivityLog& log) {
+    if (!log.chart || !log.chartHost)
+        return;
+    std::vector<ChartPoint> points = {{log.startSeconds, 0, 0}};
+    for (const EarningsPoint& point : earningsSeries(log.run))
+        points.push_back({point.seconds, point.money, point.exp});
+    log.chart->setPoints(points);
+}
+
+void take(const Activity& activity) {
+    ActivityLog& log = activityLog();
+    log.store.append(activity);
+    log.run.push_back(activity);
+    if (log.echo)
+        log.echo(activityLine(activity));
+    MainWindow* main = log.liveWindow();
+    if (!main)
+        return;
+    ListView& list = main->超级列表框_记录;
+    list.insertRow(0, rowOf(activity));
+    while (list.rowCount() > kShownRecords)
+        list.removeRow(list.rowCount() - 1);
+    if (activity.succeeded)
+        drawChart(log);
+}
+
+} // namespace
+
+void startActivityLog(MainWindow& main, const std::string& storePath, const std::string& account) {
+    stopActivityLog();
+    ActivityLog& log = activityLog();
+    log.main = &main;
+    log.window = main.window.widget();
+    log.startSeconds = textToDateSerial(activityTimeNow()) * 86400.0;
+    log.store.open(storePath, account);
+    std::vector<ListRow> rows;
+    for (const Activity& activity : log.store.recent(kShownRecords))
+        rows.push_back(ListRow{rowOf(activity)});
+    main.超级列表框_记录.setRows(std::move(rows));
+    setActivitySink(take);
+    runtime().registerAtExit(stopActivityLog);
+}
+
+void stopActivityLog() {
+    setActivitySink(nullptr);
+    ActivityLog& log = activityLog();
+    log.store.close();
+    log.run.clear();
+    log.main = nullptr;
+    log.window = nullptr;
+}
+
+void setActivityEcho(std::function<void(const std::string& line)> echo) {
+    activityLog().echo = std::move(echo);
+}
+
+void showActivityPage(MainWindow& main) {
+    ActivityLog& log = activityLog();
+    // One chart per window; the chart object only points into the window's
+    // widgets, so dropping it after they went touches nothing.
+    if (!log.chart || log.chartHost != main.外形框_收入图.widget()) {
+        log.chart = createEarningsChart(main.外形框_收入图);
+        log.chartHost = main.外形框_收入图.widget();
+    }
+    drawChart(log);
+}

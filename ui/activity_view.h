@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "forms/main_window.h"
+
+// The activity log of the signed-in account: each game command's record goes
+// into the account's table of the store, to the top of the "记录" page's list,
+// into the run's earnings chart, and to an echo (headless: standard output).
+
+// Starts the log for `account` after a successful sign-in, the store's file at
+// storePath (an empty path or a file that cannot be opened: the run's records
+// are shown but not kept). The list shows the account's latest records, newest
+// first. A log started earlier ends first. The log ends with the program, or
+// with the main window.
+void startActivityLog(MainWindow& main, const std::string& storePath, const std::string& account);
+
+// Ends the log: the store is closed and records are no longer taken.
+void stopActivityLog();
+
+// Receives each record as a line (GBK, activityLine), besides the window.
+void setActivityEcho(std::function<void(const std::string& line)> echo);
+
+// The "记录" page is shown: its chart is made on the first showing (the chart
+// libraries load then) and drawn from the run's records.
+void showActivityPage(MainWindow& main);

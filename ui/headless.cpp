@@ -1,0 +1,322 @@
+#include "ui/headless.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+#include "game/code_prompt.h"
+#include "game/login.h"
+#include "game/login_protocol.h"
+#include "game/market.h"
+#include "game/parking.h"
+#include "image/state.h"
+#include "runtime/qt_runtime.h"
+#include "runtime/window.h"
+#include "text/encoding.h"
+#include "text/support.h"
+#include "ui/account_store.h"
+#include "ui/activity_view.h"
+#include "ui/login_session.h"
+#include "ui/startup.h"
+
+namespace {
+
+// How often a wait for a code looks at its input; the timers run between.
+constexpr int kWaitStepMs = 50;
+// Wrong codes or a wrong password: the login is tried this often.
+constexpr int kLoginAttempts = 3;
+
+std::string shown(const std::string& gbk) {
+    return localToUtf8(gbk);
+}
+
+// A signal asked the run to end.
+volatile std::sig_atomic_t stopRequested = 0;
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    stopRequested = 1;
+    const char byte = 1;
+    [[maybe_unused]] ssize_t ignored = ::write(signalPipe[1], &byte, 1);
+}
+
+// Ends the run from wherever the signal found it, a request under way
+// included: the exit routines close the activity log and release the state;
+// every record is in the store already, one transaction each.
+[[noreturn]] void endRun() {
+    runtime().exitProgram(0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+// The Qt runtime without windows: boxes become lines on standard error, and
+// the player is never at the window.
+class HeadlessRuntime : public QtRuntime {
+public:
+    void reportError(int faultCode) override {
+        std::fprintf(stderr, "voxa-assistant: run-time fault %d\n", faultCode);
+    }
+    void showModal(Window&) override {}
+    MessageAnswer messageBox(const std::string& text, const std::string& title,
+                             MessageButtons buttons, bool) override {
+        std::fprintf(stderr, "%s: %s\n", shown(title).c_str(), shown(text).c_str());
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+    bool windowActive() override { return false; }
+};
+
+// Standard input, a line at a time, waiting without stopping the timers.
+class InputLines {
+public:
+    // A terminal, a pipe, a file or a socket can bring lines; /dev/null or a
+    // closed descriptor cannot.
+    InputLines() {
+        struct stat st;
+        usable_ =
+            ::fstat(STDIN_FILENO, &st) == 0 && (::isatty(STDIN_FILENO) || S_ISFIFO(st.st_mode) ||
+                                                S_ISREG(st.st_mode) || S_ISSOCK(st.st_mode));
+    }
+
+    bool usable() const { return usable_ && !ended_; }
+    bool terminal() const { return ::isatty(STDIN_FILENO) != 0; }
+
+    // The next line without its line break; nothing at the end of the input
+    // or when the run is to end. `pump`: the window's messages run meanwhile.
+    std::optional<std::string> next(bool pump) {
+        for (;;) {
+            if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                return line;
+            }
+            if (!usable() || stopRequested) {
+                if (buffer_.empty() || stopRequested)
+                    return std::nullopt;
+                return std::exchange(buffer_, {});
+            }
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            const int ready = ::poll(&input, 1, pump ? kWaitStepMs : -1);
+            if (ready > 0) {
+                char chunk[256];
+                const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+                if (got > 0)
+                    buffer_.append(chunk, static_cast<size_t>(got));
+                else if (got == 0 || (errno != EINTR && errno != EAGAIN))
+                    ended_ = true;
+            } else if (ready < 0 && errno != EINTR) {
+                ended_ = true;
+            }
+            if (pump)
+                runtime().processPendingMessages(0);
+        }
+    }
+
+private:
+    std::string buffer_;
+    bool usable_ = false;
+    bool ended_ = false;
+};
+
+InputLines& input() {
+    static InputLines lines;
+    return lines;
+}
+
+// The folder for the code's picture and answer: $XDG_RUNTIME_DIR/voxa-assistant,
+// or a folder of the user's own under the temporary folder.
+std::filesystem::path codeFolder() {
+    std::filesystem::path folder;
+    if (const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR"); runtimeDir && *runtimeDir)
+        folder = std::filesystem::path(runtimeDir) / "voxa-assistant";
+    else
+        folder = std::filesystem::temp_directory_path() /
+                 ("voxa-assistant-" + std::to_string(::getuid()));
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st;
+    // Another user's folder (or a link) could read or plant the code.
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    ::chmod(folder.c_str(), 0700);
+    return folder;
+}
+
+bool writeOwnFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size());
+    ::close(fd);
+    return written;
+}
+
+// The code typed into the answer file, once it is there; it is taken away.
+std::string waitForAnswerFile(const std::filesystem::path& answer) {
+    while (!stopRequested) {
+        std::ifstream in(answer, std::ios::binary);
+        std::string code;
+        if (in && std::getline(in, code)) {
+            in.close();
+            std::error_code ignored;
+            std::filesystem::remove(answer, ignored);
+            code = std::string(trimSpaces(code, " \t\r"));
+            if (!code.empty())
+                return utf8ToLocal(code);
+        }
+        runtime().processPendingMessages(kWaitStepMs);
+    }
+    return {};
+}
+
+// The code reader of the headless run: the picture is saved, the player is
+// called, and the code comes from the terminal (or from standard input when
+// it is a pipe), or else from the answer file.
+std::string readCode(const std::string& command) {
+    const std::filesystem::path folder = codeFolder();
+    const std::filesystem::path picture = folder.empty() ? "" : folder / "code.png";
+    const std::filesystem::path answer = folder.empty() ? "" : folder / "code.txt";
+    // Fetched even when it cannot be saved: the picture starts the code's
+    // check at the server.
+    const std::string pictureBytes = fetchVerificationPicture();
+    const bool saved = !folder.empty() && writeOwnFile(picture, pictureBytes);
+    const std::string title = utf8ToLocal("Voxa停车位辅助器");
+
+    if (input().usable()) {
+        const std::string where = saved ? utf8ToLocal("图片：") + picture.string() : std::string();
+        runtime().notify(title, codeNotificationText(command, where));
+        for (;;) {
+            std::fprintf(stderr, "%s %s\n%s", shown(codeNotificationText(command)).c_str(),
+                         shown(where).c_str(), input().terminal() ? "> " : "");
+            std::fflush(stderr);
+            std::optional<std::string> line = input().next(true);
+            if (!line)
+                break;
+            const std::string code(trimSpaces(*line, " \t"));
+            if (!code.empty())
+                return utf8ToLocal(code);
+        }
+        if (stopRequested)
+            return {};
+    }
+    if (answer.empty())
+        return {};
+    const std::string where = utf8ToLocal("图片：") + picture.string() +
+                              utf8ToLocal("，把验证码写入：") + answer.string();
+    runtime().notify(title, codeNotificationText(command, where));
+    std::fprintf(stderr, "%s%s\n", shown(codeNotificationText(command)).c_str(),
+                 shown(where).c_str());
+    return waitForAnswerFile(answer);
+}
+
+// The digest that signs in: from the password on standard input, or the
+// account's remembered one.
+std::optional<std::string> signInDigest(const AssistantCommandLine& line,
+                                        const std::string& storePath) {
+    if (line.passwordStdin) {
+        std::optional<std::string> password = input().next(false);
+        if (!password)
+            return std::nullopt;
+        return passwordDigest(trimSpaces(utf8ToLocal(*password)));
+    }
+    AccountStore store;
+    store.open(storePath);
+    return store.findPass(line.account);
+}
+
+bool watchSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    // The signal's byte wakes the message loop, which ends the run there.
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { endRun(); });
+    return true;
+}
+
+void printActivity(const std::string& line) {
+    std::fprintf(stdout, "%s\n", shown(line).c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
+    HeadlessRuntime headless;
+    if (!watchSignals()) {
+        std::fprintf(stderr, "voxa-assistant: cannot watch for signals\n");
+        return 1;
+    }
+    beginRun(settings);
+    std::string error;
+    std::unique_ptr<OpenWindow<MainWindow>> window = createMainWindow(error);
+    if (!window) {
+        std::fprintf(stderr, "voxa-assistant: %s", error.c_str());
+        return 1;
+    }
+    MainWindow& main = window->form();
+    const std::string storePath = defaultAccountStorePath();
+    std::optional<std::string> digest = signInDigest(line, storePath);
+    if (!digest) {
+        std::fprintf(stderr,
+                     "voxa-assistant: no password remembered for account %s; give it with "
+                     "--password-stdin\n",
+                     line.account.c_str());
+        return 1;
+    }
+    setCodeReader(readCode);
+    beginCarCatalogueDownload();
+    programState().lastRefreshMinute = runtime().now().minute;
+    main.时钟2.setInterval(3000);
+
+    LoginResult result;
+    for (int attempt = 0; attempt < kLoginAttempts && !result.success && !stopRequested;
+         ++attempt) {
+        const std::string code = readCode(utf8ToLocal("登陆"));
+        if (code.empty())
+            break;
+        result = signIn(line.account, *digest, code);
+        if (!result.success)
+            std::fprintf(stderr, "%s\n",
+                         shown(utf8ToLocal("登陆失败，请检查是否输入正确！")).c_str());
+    }
+    if (stopRequested)
+        endRun();
+    if (!result.success) {
+        runtime().exitProgram(1);
+        return 1;
+    }
+    {
+        AccountStore store;
+        if (store.open(storePath))
+            rememberAccount(store, result);
+    }
+    std::fprintf(stderr, "voxa-assistant: signed in as %s\n", result.account.c_str());
+    setActivityEcho(printActivity);
+    finishSignIn(main, storePath);
+    loadCarCatalogue(main);
+    // What the player presses first: every idle car into a friend's lot.
+    runAutoPark(main);
+    const int code = runtime().runMessageLoop();
+    runtime().exitProgram(code);
+    return code;
+}
