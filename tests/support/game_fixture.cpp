@@ -16,7 +16,9 @@ void GameTest::SetUp() {
     createProgramState();
     const std::string url = "http://127.0.0.1:" + std::to_string(world.port);
     setServiceAddresses({url, url, url, url});
-    // Commands go out at once; tests that measure the gap use a pacer of their own.
+    // Commands go out at once; a test that measures the gap scripts the pacer,
+    // which the next test finds as the program makes it.
+    commandPacer() = CommandPacer();
     commandPacer().setGap({0, 0});
     ASSERT_TRUE(signIn()) << "the demo player signs in";
     std::string missing;
