@@ -25,55 +25,46 @@ std::string flag(bool on) {
     return on ? "1" : "0";
 }
 
-// One option of the page: kept under the control's layout name (UTF-8), read
-// from and written to the control.
-struct Option {
-    const char* name;
-    std::string (*read)(MainWindow&);
-    void (*write)(MainWindow&, const std::string&);
-};
+// The options of the page, each kept under its control's layout name.
+template <class Visit> void forEachOption(MainWindow& m, Visit&& visit) {
+    visit("选择框1", m.选择框1);
+    visit("编辑框1", m.编辑框1);
+    visit("编辑框3", m.编辑框3);
+    visit("选择框2", m.选择框2);
+    visit("编辑框2", m.编辑框2);
+    visit("选择框3", m.选择框3);
+    visit("选择框4", m.选择框4);
+    visit("单选框1", m.单选框1);
+    visit("单选框2", m.单选框2);
+    visit("编辑框_举报数量", m.编辑框_举报数量);
+}
 
-#define VOXA_CHECK_OPTION(control)                                                                  \
-    Option {                                                                                        \
-#control,                                                                                   \
-            [](MainWindow &                                                                         \
-               m) { return flag(m.control.checked()); },                                            \
-                                                      [](MainWindow & m,                            \
-                                                         const std::string&                         \
-                                                             v) { m.control.setChecked(v == "1"); } \
-    }
-// Radio buttons of one group: setting the chosen one unsets the other.
-#define VOXA_RADIO_OPTION(control)                                                                 \
-    Option {                                                                                       \
-#control, [](MainWindow& m) { return flag(m.control.checked()); },                         \
-            [](MainWindow& m, const std::string& v) {                                              \
-                if (v == "1")                                                                      \
-                    m.control.setChecked(true);                                                    \
-            }       \
-    }
-#define VOXA_TEXT_OPTION(control)                                                                  \
-    Option {                                                                                       \
-#control,                                                                                  \
-            [](MainWindow &                                                                        \
-               m) { return m.control.text(); }, [](MainWindow & m,                                 \
-                                                   const std::string& v) { m.control.setText(v); } \
-    }
+std::string valueOf(const CheckBox& box) {
+    return flag(box.checked());
+}
+std::string valueOf(const RadioButton& button) {
+    return flag(button.checked());
+}
+std::string valueOf(const EditBox& box) {
+    return box.text();
+}
 
-const Option kOptions[] = {
-    VOXA_CHECK_OPTION(选择框1),        VOXA_TEXT_OPTION(编辑框1),  VOXA_TEXT_OPTION(编辑框3),
-    VOXA_CHECK_OPTION(选择框2),        VOXA_TEXT_OPTION(编辑框2),  VOXA_CHECK_OPTION(选择框3),
-    VOXA_CHECK_OPTION(选择框4),        VOXA_RADIO_OPTION(单选框1), VOXA_RADIO_OPTION(单选框2),
-    VOXA_TEXT_OPTION(编辑框_举报数量),
-};
-
-#undef VOXA_CHECK_OPTION
-#undef VOXA_RADIO_OPTION
-#undef VOXA_TEXT_OPTION
+void setValue(CheckBox& box, const std::string& value) {
+    box.setChecked(value == "1");
+}
+// Checking one radio button of the group unchecks the other.
+void setValue(RadioButton& button, const std::string& value) {
+    if (value == "1")
+        button.setChecked(true);
+}
+void setValue(EditBox& box, const std::string& value) {
+    box.setText(value);
+}
 
 // The option's value as the window's layout starts it.
-std::string initialValue(const Option& option) {
+std::string initialValue(const char* name) {
     static const WindowLayout layout = mainWindowLayout();
-    const ControlLayout* control = findControl(layout, utf8ToLocal(option.name));
+    const ControlLayout* control = findControl(layout, utf8ToLocal(name));
     if (!control)
         return {};
     if (control->kind == ControlKind::EditBox)
@@ -149,10 +140,10 @@ void restoreAccountSettings(MainWindow& main) {
         return;
     settings.restoring = true;
     const std::map<std::string, std::string> stored = settings.store.options(settings.player);
-    for (const Option& option : kOptions) {
-        auto value = stored.find(option.name);
-        option.write(main, value != stored.end() ? value->second : initialValue(option));
-    }
+    forEachOption(main, [&stored](const char* name, auto& control) {
+        auto value = stored.find(name);
+        setValue(control, value != stored.end() ? value->second : initialValue(name));
+    });
     fillList(main.超级列表框_不贴条列表, settings.store.listRows(settings.player, kNoTicketList),
              false);
     fillList(main.超级列表框_设置不停车列表, settings.store.listRows(settings.player, kNoParkList),
@@ -165,8 +156,9 @@ void saveAccountOptions(MainWindow& main) {
     if (!store)
         return;
     std::vector<std::pair<std::string, std::string>> values;
-    for (const Option& option : kOptions)
-        values.emplace_back(option.name, option.read(main));
+    forEachOption(main, [&values](const char* name, const auto& control) {
+        values.emplace_back(name, valueOf(control));
+    });
     store->saveOptions(live().player, values);
 }
 
