@@ -18,6 +18,7 @@ public:
     int runMessageLoop() override { return code_; }
     void loadWindow(Window&) override {}
     void showModal(Window&) override {}
+    void whenOnScreen(Window&, std::function<void()>) override {}
     void registerAtExit(std::function<void()>) override {}
     void processPendingMessages(int) override {}
     MessageAnswer messageBox(const std::string&, const std::string&, MessageButtons buttons,

@@ -49,6 +49,10 @@ public:
     // Shows a window modally: returns when it has been closed.
     virtual void showModal(Window& window) = 0;
 
+    // Runs routine once the window is on the screen and drawn, from the
+    // message loop; a window never drawn never runs it.
+    virtual void whenOnScreen(Window& window, std::function<void()> routine) = 0;
+
     // A routine to run once when the program ends.
     virtual void registerAtExit(std::function<void()> routine) = 0;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <curl/curl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "net/curl_library.h"
 #include "net/url.h"
 #include "text/pacing.h"
 #include "text/support.h"
@@ -32,6 +32,12 @@ constexpr int pollStepMs = 15;
 
 // ---- process-wide set-up -------------------------------------------------
 
+// The library's entry points. Called only where curlProcess() has answered
+// (directly or through a handle it made possible), so the library is loaded.
+const CurlLibrary& curl() {
+    return *curlLibrary();
+}
+
 // libcurl's global state and the one cookie store that every request shares.
 // Each kind of shared data has its own lock, so that a second thread could use
 // the store safely; the GUI thread alone never contends for it.
@@ -40,16 +46,16 @@ struct CurlProcess {
     std::array<std::mutex, CURL_LOCK_DATA_LAST> locks;
 
     CurlProcess() {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        if (curlLibrary() == nullptr || curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return;
-        share = curl_share_init();
+        share = curl().share_init();
         if (!share)
             return;
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlProcess::lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlProcess::unlock);
-        if (curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
-            curl_share_cleanup(share);
+        curl().share_setopt(share, CURLSHOPT_USERDATA, this);
+        curl().share_setopt(share, CURLSHOPT_LOCKFUNC, &CurlProcess::lock);
+        curl().share_setopt(share, CURLSHOPT_UNLOCKFUNC, &CurlProcess::unlock);
+        if (curl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE) != CURLSHE_OK) {
+            curl().share_cleanup(share);
             share = nullptr;
         }
     }
@@ -84,16 +90,16 @@ struct ConnectionPool {
 
     ~ConnectionPool() {
         if (multi)
-            curl_multi_cleanup(multi);
+            curl().multi_cleanup(multi);
     }
 
     CURLM* handle() {
         if (!multi) {
-            multi = curl_multi_init();
+            multi = curl().multi_init();
             // Enough idle connections for the requests a walk over the
             // friends keeps under way.
             if (multi)
-                curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 64L);
+                curl().multi_setopt(multi, CURLMOPT_MAXCONNECTS, 64L);
         }
         return multi;
     }
@@ -136,12 +142,12 @@ std::string_view headerName(std::string_view line) {
 }
 
 struct SlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { curl().slist_free_all(list); }
 };
 using Slist = std::unique_ptr<curl_slist, SlistFree>;
 
 bool append(Slist& list, const std::string& line) {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    curl_slist* grown = curl().slist_append(list.get(), line.c_str());
     if (!grown)
         return false;
     list.release();
@@ -239,11 +245,11 @@ std::optional<std::string> targetUrl(std::string_view url) {
 // ---- one exchange ---------------------------------------------------------
 
 struct EasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { curl().easy_cleanup(easy); }
 };
 
 template <typename T> bool set(CURL* easy, CURLoption option, T value) {
-    return curl_easy_setopt(easy, option, value) == CURLE_OK;
+    return curl().easy_setopt(easy, option, value) == CURLE_OK;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* userdata);
@@ -312,8 +318,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
         // A reply that announces its length gets its room at once rather than
         // growing step by step (the friend list is several megabytes).
         curl_off_t length = -1;
-        if (curl_easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) ==
-                CURLE_OK &&
+        if (curl().easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                &length) == CURLE_OK &&
             length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
             exchange->body.capacity() < static_cast<size_t>(length))
             exchange->body.reserve(static_cast<size_t>(length));
@@ -350,7 +356,7 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
             return false;
         exchange.proxy = "http://" + proxy;
     }
-    exchange.easy.reset(curl_easy_init());
+    exchange.easy.reset(curl().easy_init());
     if (!exchange.easy)
         return false;
 
@@ -391,8 +397,8 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
 bool outOfTime(Exchange& exchange, const HttpTimeouts& timeouts, Clock::time_point now) {
     long requestSize = 0;
     curl_off_t uploaded = 0;
-    curl_easy_getinfo(exchange.easy.get(), CURLINFO_REQUEST_SIZE, &requestSize);
-    curl_easy_getinfo(exchange.easy.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    curl().easy_getinfo(exchange.easy.get(), CURLINFO_REQUEST_SIZE, &requestSize);
+    curl().easy_getinfo(exchange.easy.get(), CURLINFO_SIZE_UPLOAD_T, &uploaded);
     if (requestSize != exchange.lastRequestSize || uploaded != exchange.lastUploaded ||
         exchange.received != exchange.lastReceived) {
         exchange.started = true;
@@ -413,7 +419,7 @@ void detach(Exchange& exchange) {
     if (!exchange.inMulti)
         return;
     ConnectionPool& pool = connectionPool();
-    curl_multi_remove_handle(pool.multi, exchange.easy.get());
+    curl().multi_remove_handle(pool.multi, exchange.easy.get());
     exchange.inMulti = false;
     --pool.attached;
 }
@@ -446,9 +452,9 @@ size_t HttpRequestGroup::start(std::string_view url, const HttpRequestOptions& o
     auto exchange = std::make_unique<Exchange>();
     exchange->timeouts = httpTimeouts();
     ConnectionPool& pool = connectionPool();
-    CURLM* multi = pool.handle();
+    CURLM* multi = curlProcess() ? pool.handle() : nullptr;
     if (multi && prepare(*exchange, url, options, exchange->timeouts) &&
-        curl_multi_add_handle(multi, exchange->easy.get()) == CURLM_OK) {
+        curl().multi_add_handle(multi, exchange->easy.get()) == CURLM_OK) {
         exchange->inMulti = true;
         ++pool.attached;
         exchange->state = Exchange::State::running;
@@ -467,7 +473,7 @@ std::string HttpRequestGroup::finish(size_t request) {
         advance();
         if (wanted.state != Exchange::State::running)
             break;
-        if (curl_multi_poll(connectionPool().multi, nullptr, 0, pollStepMs, nullptr) != CURLM_OK)
+        if (curl().multi_poll(connectionPool().multi, nullptr, 0, pollStepMs, nullptr) != CURLM_OK)
             failRunning();
     }
     // Handlers that ran during the wait may have started requests of the
@@ -502,16 +508,16 @@ void HttpRequestGroup::abandon(size_t request) {
 void HttpRequestGroup::advance() {
     CURLM* multi = connectionPool().multi;
     int running = 0;
-    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+    if (curl().multi_perform(multi, &running) != CURLM_OK) {
         failRunning();
         return;
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+    while (CURLMsg* message = curl().multi_info_read(multi, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         void* owner = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+        curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
         auto* exchange = static_cast<Exchange*>(owner);
         if (!exchange)
             continue;
@@ -543,7 +549,7 @@ bool httpCloseIdleConnections() {
     if (pool.attached > 0)
         return false;
     if (pool.multi)
-        curl_multi_cleanup(pool.multi);
+        curl().multi_cleanup(pool.multi);
     pool.multi = nullptr;
     return true;
 }

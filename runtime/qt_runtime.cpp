@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include "image/faults.h"
 #include "runtime/qt_text.h"
@@ -104,6 +106,42 @@ void QtRuntime::showModal(Window& window) {
     if (exiting_)
         return;
     window.showModal();
+}
+
+namespace {
+
+// Waits for a window's first paint and then runs a routine from the message
+// loop, once the paint has reached the screen. Goes with the window.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> routine)
+        : QObject(window), routine_(std::move(routine)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && routine_) {
+            QTimer::singleShot(0, parent(), std::move(routine_));
+            routine_ = nullptr;
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> routine_;
+};
+
+} // namespace
+
+void QtRuntime::whenOnScreen(Window& window, std::function<void()> routine) {
+    QWidget* widget = window.widget();
+    if (!routine || widget == nullptr)
+        return;
+    if (widget->windowHandle() != nullptr && widget->windowHandle()->isExposed())
+        QTimer::singleShot(0, widget, std::move(routine));
+    else
+        new FirstPaintWatch(widget, std::move(routine));
 }
 
 void QtRuntime::registerAtExit(std::function<void()> routine) {

@@ -25,6 +25,7 @@ public:
     int runMessageLoop() override;
     void loadWindow(Window& window) override;
     void showModal(Window& window) override;
+    void whenOnScreen(Window& window, std::function<void()> routine) override;
     void registerAtExit(std::function<void()> routine) override;
     void processPendingMessages(int maxWaitMs) override;
     MessageAnswer messageBox(const std::string& text, const std::string& title,

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "runtime/animation_box.h"
 #include "runtime/controls.h"
@@ -274,6 +275,13 @@ void Window::showModal() {
     modalLoop_ = nullptr;
     // The loop also ends when the program quits; the window closes with it.
     close();
+}
+
+void Window::stayAbove(const Window& owner) {
+    if (QWindow* handle = widget_->windowHandle())
+        handle->setTransientParent(owner.widget_->windowHandle());
+    widget_->raise();
+    widget_->activateWindow();
 }
 
 void Window::close() {

@@ -59,6 +59,8 @@ public:
     void showModal();
     // Closes the window: closing events, then hidden; ends its modal show.
     void close();
+    // Keeps this window above `owner` (as its dialog) and brings it to the front.
+    void stayAbove(const Window& owner);
     bool isOpen() const { return open_; }
 
     // Called after every close; the runtime uses it to end the program when

@@ -99,8 +99,11 @@ void connectLoginHandlers(LoginSession& session, const std::string& storePath,
                           const std::function<void()>& signedIn) {
     LoginWindow& login = session.owner->form();
     login.window.onEvent(0, [&session, &login, storePath](const EventArgs&) {
+        // The picture waits for the window to be on the screen: fetching it
+        // loads the HTTP library and may wait for a slow service.
+        runtime().whenOnScreen(login.window,
+                               [&login] { showVerificationPicture(login.画板验证码); });
         loadSavedAccounts(login, session, storePath);
-        showVerificationPicture(login.画板验证码);
     });
     login.组合框Voxa账号.onSelectionChanged(
         [&session, &login](const EventArgs&) { fillSavedPassword(login, session); });
@@ -117,6 +120,11 @@ void connectLoginHandlers(LoginSession& session, const std::string& storePath,
 } // namespace
 
 void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn) {
+    runLoginWindow(storePath, nullptr, signedIn);
+}
+
+void runLoginWindow(const std::string& storePath, const std::function<Window*()>& onScreen,
+                    const std::function<void()>& signedIn) {
     auto owner = OpenWindow<LoginWindow>::open();
     if (!owner)
         return;
@@ -125,6 +133,13 @@ void runLoginWindow(const std::string& storePath, const std::function<void()>& s
     LoginSession session;
     session.owner = std::move(owner);
     connectLoginHandlers(session, storePath, signedIn);
+    if (onScreen) {
+        Window& login = session.owner->window();
+        runtime().whenOnScreen(login, [&login, onScreen] {
+            if (Window* opened = onScreen())
+                login.stayAbove(*opened);
+        });
+    }
     runtime().showModal(session.owner->window());
     // The store closes with the window; a login still under way when the
     // window closed has remembered its account by now.

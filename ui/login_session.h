@@ -11,6 +11,12 @@
 // when the window has closed.
 void runLoginWindow(const std::string& storePath, const std::function<void()>& signedIn);
 
+// The same, where `onScreen` runs once the login window is on the screen and
+// drawn, before the player can act in it; the window it opens (if any) stays
+// below the login window.
+void runLoginWindow(const std::string& storePath, const std::function<Window*()>& onScreen,
+                    const std::function<void()>& signedIn);
+
 // What a successful login shows: the player's own lot, the friend list and
 // the player's cars with the ranking, in that order.
 void showSignedInPlayer(MainWindow& main);

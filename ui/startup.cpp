@@ -9,6 +9,7 @@
 #include "game/services.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
+#include "ui/account_store.h"
 #include "ui/login_session.h"
 #include "ui/main_window_events.h"
 
@@ -26,13 +27,8 @@ const Settings& programSettings() {
 }
 
 void completeStartUp(MainWindow& main) {
-    // The catalogue comes while the login window is up; the lot and market
-    // views wait for it before they name a car.
-    beginCarCatalogueDownload();
     programState().lastRefreshMinute = runtime().now().minute;
     main.时钟2.setInterval(3000);
-    showLoginWindow(main);
-    loadCarCatalogue(main);
 }
 
 std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
@@ -47,6 +43,40 @@ std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
     return main;
 }
 
+std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error) {
+    // The player sees the login window first: the main window, the larger
+    // of the two to build, opens behind it once it is on the screen.
+    std::unique_ptr<OpenWindow<MainWindow>> main;
+    bool damaged = false;
+    auto openMain = [&main, &damaged, &error]() -> Window* {
+        if (!main && !damaged) {
+            main = createMainWindow(error);
+            damaged = !main;
+            if (main)
+                runtime().loadWindow(main->window());
+        }
+        return main ? &main->window() : nullptr;
+    };
+    auto onScreen = [&openMain] {
+        // The catalogue comes while the login window is up; the lot and
+        // market views wait for it before they name a car.
+        beginCarCatalogueDownload();
+        return openMain();
+    };
+    runLoginWindow(defaultAccountStorePath(), onScreen, [&main, &openMain] {
+        if (openMain() == nullptr)
+            return;
+        raiseEarningsLabels(main->form());
+        showSignedInPlayer(main->form());
+    });
+    // A login window closed before it was drawn leaves the main window to open now.
+    if (openMain() == nullptr)
+        return nullptr;
+    updateSignInMenu(main->form());
+    loadCarCatalogue(main->form());
+    return main;
+}
+
 int startProgram(const Settings& settings) {
     std::fesetenv(FE_DFL_ENV);
     settingsStorage() = settings;
@@ -56,13 +86,12 @@ int startProgram(const Settings& settings) {
     runtime().registerAtExit(releaseGlobals);
 
     std::string error;
-    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
+    std::unique_ptr<OpenWindow<MainWindow>> main = openStartWindows(error);
     if (!main) {
         std::fprintf(stderr, "voxa-assistant: %s", error.c_str());
         runtime().exitProgram(1);
         return 1;
     }
-    runtime().loadWindow(main->window());
     int code = runtime().runMessageLoop();
     runtime().exitProgram(code);
     return code;

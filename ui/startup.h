@@ -11,15 +11,20 @@
 // then says which controls are missing.
 std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error);
 
-// The rest of the start-up, run when the main window is first shown: the
-// minute stamp, the minute timer and the login window.
+// Run when the main window is first shown: the minute stamp and the minute timer.
 void completeStartUp(MainWindow& main);
+
+// The windows of the start-up: the login window, modal, and once it is on the
+// screen the main window behind it; the car catalogue downloads meanwhile and
+// is loaded once the login window has closed. Returns the main window, shown;
+// nothing when its layout lacks controls (`error` says which).
+std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error);
 
 // The service addresses the program was started with.
 const Settings& programSettings();
 
 // Runs the program on the runtime in use: creates the program-wide state,
-// registers releaseGlobals for the exit, shows the main window and runs the
-// message loop until the main window closes. Returns the exit code: 0, or 1
+// registers releaseGlobals for the exit, opens the start-up windows and runs
+// the message loop until the main window closes. Returns the exit code: 0, or 1
 // when the main window could not be built.
 int startProgram(const Settings& settings);

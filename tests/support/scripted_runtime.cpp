@@ -80,19 +80,43 @@ int ScriptedRuntime::runMessageLoop() {
 }
 
 void ScriptedRuntime::loadWindow(Window& window) {
-    window.show();
+    show(window);
 }
 
 void ScriptedRuntime::showModal(Window& window) {
     if (exited_)
         return;
     modals_.push_back(window.name());
-    window.show();
+    show(window);
     if (window.isOpen() && modalHook_) {
         std::function<void(Window&)> hook = modalHook_;
         hook(window);
     }
     window.close();
+}
+
+void ScriptedRuntime::whenOnScreen(Window& window, std::function<void()> routine) {
+    if (!routine)
+        return;
+    if (window.isOpen() && !showing_.contains(&window))
+        routine();
+    else
+        onScreen_.emplace_back(&window, std::move(routine));
+}
+
+void ScriptedRuntime::show(Window& window) {
+    showing_.insert(&window);
+    window.show();
+    showing_.erase(&window);
+    std::vector<std::function<void()>> ready;
+    std::erase_if(onScreen_, [&](auto& waiting) {
+        if (waiting.first != &window)
+            return false;
+        ready.push_back(std::move(waiting.second));
+        return true;
+    });
+    for (const std::function<void()>& routine : ready)
+        routine();
 }
 
 void ScriptedRuntime::registerAtExit(std::function<void()> routine) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,10 @@
 // handler (image/faults.h); destroying it restores the previous runtime and
 // removes the pump and the handler.
 //
-// Modal windows: the window's created event runs, then the modal hook (which
-// may fill controls and close the window); a window still open after the hook
-// is closed, so a modal show never waits.
+// Modal windows: the window's created event runs, then what waits for the
+// window to be on the screen, then the modal hook (which may fill controls and
+// close the window); a window still open after the hook is closed, so a modal
+// show never waits.
 class ScriptedRuntime : public RuntimeServices {
 public:
     struct MessageBoxCall {
@@ -71,6 +73,9 @@ public:
     int runMessageLoop() override;
     void loadWindow(Window& window) override;
     void showModal(Window& window) override;
+    // A window is on the screen once it is shown: the routine runs after its
+    // created event, or at once for a window already shown.
+    void whenOnScreen(Window& window, std::function<void()> routine) override;
     void registerAtExit(std::function<void()> routine) override;
     // Runs the Qt events (when there is an application), waiting up to
     // maxWaitMs for one as the Qt runtime does; counts the calls.
@@ -82,12 +87,17 @@ public:
     LocalDateTime now() override { return clock_; }
 
 private:
+    void show(Window& window);
+
     RuntimeServices* previous_;
     std::deque<MessageAnswer> answers_;
     MessageAnswer defaultYesNo_ = MessageAnswer::Yes;
     std::vector<MessageBoxCall> boxes_;
     std::function<void(Window&)> modalHook_;
     std::vector<std::string> modals_;
+    // Windows whose show is running, and what waits for a window's show to end.
+    std::set<Window*> showing_;
+    std::vector<std::pair<Window*, std::function<void()>>> onScreen_;
     LocalDateTime clock_{2026, 1, 1, 12, 0, 0};
     std::vector<int> faults_;
     std::vector<SoundCall> sounds_;

@@ -28,49 +28,63 @@ protected:
     ScriptedRuntime runtime;
 };
 
-TEST_F(Startup, CreationStampsTheMinuteStartsTheTimersAndAsksForTheLogin) {
-    std::string error;
-    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
-    ASSERT_TRUE(main) << error;
-    EXPECT_TRUE(runtime.modalWindows().empty()) << "nothing happens before the window is shown";
+bool mainWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Voxa停车位辅助器"))
+            return true;
+    }
+    return false;
+}
 
-    runtime.loadWindow(main->window());
-    EXPECT_EQ(programState().lastRefreshMinute, 37);
+// The login window comes first; once it is on the screen the main window opens
+// behind it, stamps the minute and starts its timers, all before the player
+// can sign in.
+TEST_F(Startup, LoginWindowFirstThenTheMainWindowBehindIt) {
+    bool mainShownDuringLogin = false;
+    int minuteDuringLogin = -1;
+    runtime.setModalHook([&](Window&) {
+        mainShownDuringLogin = mainWindowShown();
+        minuteDuringLogin = programState().lastRefreshMinute;
+    });
+    std::string error;
+    std::unique_ptr<OpenWindow<MainWindow>> main = openStartWindows(error);
+    ASSERT_TRUE(main) << error;
+
+    EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"LoginWindow"});
+    EXPECT_TRUE(mainShownDuringLogin);
+    EXPECT_EQ(minuteDuringLogin, 37);
     EXPECT_EQ(main->form().时钟1.interval(), 200);
     EXPECT_EQ(main->form().时钟2.interval(), 3000);
     EXPECT_EQ(main->form().时钟3.interval(), 3000);
-    EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"LoginWindow"});
+    EXPECT_TRUE(main->window().isOpen());
 }
 
 // Once the login window is gone the menu offers "登陆" to a player who has not
 // signed in and "注销" to one who has; both open the login window again.
 TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
-    std::string error;
-    std::unique_ptr<OpenWindow<MainWindow>> instance = createMainWindow(error);
-    ASSERT_TRUE(instance) << error;
-    MainWindow& main = instance->form();
-
     std::string accountAfterLogin;
     runtime.setModalHook([&](Window&) { programState().loginAccount = accountAfterLogin; });
+    std::string error;
+    std::unique_ptr<OpenWindow<MainWindow>> instance = openStartWindows(error);
+    ASSERT_TRUE(instance) << error;
+    MainWindow& main = instance->form();
+    EXPECT_TRUE(main.菜单_登陆.visible()) << "nobody signed in at start-up";
+    EXPECT_FALSE(main.菜单_注销.visible());
 
     struct Step {
-        MenuItem* chosen; // null: the login window at start-up
+        MenuItem* chosen;
         std::string account;
         bool signInShown;
     } steps[] = {
-        {nullptr, "", true},
         {&main.菜单_登陆, "10001", false},
         {&main.菜单_注销, "10002", false},
         {&main.菜单_注销, "", true},
     };
-    size_t modals = 0;
+    size_t modals = 1;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.account);
         accountAfterLogin = step.account;
-        if (step.chosen == nullptr)
-            runtime.loadWindow(instance->window());
-        else
-            step.chosen->trigger();
+        step.chosen->trigger();
         EXPECT_EQ(runtime.modalWindows().size(), ++modals);
         EXPECT_EQ(main.菜单_登陆.visible(), step.signInShown);
         EXPECT_EQ(main.菜单_注销.visible(), !step.signInShown);
@@ -78,15 +92,13 @@ TEST_F(Startup, SignInMenuFollowsTheLoginAccount) {
 }
 
 TEST_F(Startup, QuitButtonOfTheLoginWindowEndsTheProgram) {
-    std::string error;
-    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
-    ASSERT_TRUE(main) << error;
     runtime.setModalHook([](Window& window) {
         std::optional<LoginWindow> login = bindLoginWindow(window);
         ASSERT_TRUE(login);
         login->登陆按钮1.click();
     });
-    runtime.loadWindow(main->window());
+    std::string error;
+    EXPECT_TRUE(openStartWindows(error)) << error;
     EXPECT_TRUE(runtime.exited());
     EXPECT_EQ(runtime.exitCode(), 0);
 }
