@@ -11,6 +11,7 @@
     X(MenuItem, 菜单_系統)                                                                         \
     X(MenuItem, 菜单_登陆)                                                                         \
     X(MenuItem, 菜单_注销)                                                                         \
+    X(MenuItem, 菜单_服务器设置)                                                                   \
     X(MenuItem, 菜单_车场操作)                                                                     \
     X(MenuItem, 菜单_贴条)                                                                         \
     X(MenuItem, 菜单_刷新信息)                                                                     \
@@ -24,6 +25,10 @@
     X(MenuItem, 菜单_设置菜单)                                                                     \
     X(MenuItem, 菜单_添加到不贴条列表)                                                             \
     X(MenuItem, 菜单_添加到不停车列表)                                                             \
+    X(MenuItem, 菜单_不贴条菜单)                                                                   \
+    X(MenuItem, 菜单_从不贴条列表中删除)                                                           \
+    X(MenuItem, 菜单_不停车菜单)                                                                   \
+    X(MenuItem, 菜单_从不停车列表中删除)                                                           \
     X(GroupBox, 分组框_程序信息)                                                                   \
     X(HyperlinkBox, 超级链接框1)                                                                   \
     X(Label, 标签_程序信息1)                                                                       \

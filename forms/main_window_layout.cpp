@@ -11,6 +11,9 @@ void addMenus(LayoutBuilder& b) {
     b.addMenu("系統");
     b.addMenuItem("登陆");
     b.addMenuItem("注销");
+    b.addMenuItem("-");
+    // A name without the ellipsis, which no C++ name may carry.
+    b.addMenuItem("服务器设置…").name = utf8ToLocal("菜单_服务器设置");
 
     b.addMenu("车场操作", true);
     b.addMenuItem("贴条");
@@ -31,6 +34,12 @@ void addMenus(LayoutBuilder& b) {
     b.addMenu("设置菜单", true);
     b.addMenuItem("添加到不贴条列表");
     b.addMenuItem("添加到不停车列表");
+
+    // The two lists' items share a caption, so each has a name of its own.
+    b.addMenu("不贴条菜单", true);
+    b.addMenuItem("从列表中删除").name = utf8ToLocal("菜单_从不贴条列表中删除");
+    b.addMenu("不停车菜单", true);
+    b.addMenuItem("从列表中删除").name = utf8ToLocal("菜单_从不停车列表中删除");
 }
 
 void addParkingPage(LayoutBuilder& b, uint32_t tab) {

@@ -4,6 +4,7 @@
 
 #include "game/services.h"
 #include "net/http.h"
+#include "text/pacing.h"
 
 namespace {
 
@@ -21,6 +22,9 @@ GameReply getGamePage(std::string_view path) {
 }
 
 GameReply postGameForm(std::string_view path, const std::string& body) {
+    // Every form the game takes is a command that changes something; pages
+    // are read with GETs, which are not paced.
+    commandPacer().awaitTurn();
     return GameReply(httpRequest(gameServerUrl(path), "POST", body));
 }
 

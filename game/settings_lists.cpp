@@ -1,24 +1,34 @@
 #include "game/settings_lists.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 // Copies the first `columns` cells of the picked friend into `list`, unless a
-// row of it names the same account already.
-void addPickedFriend(MainWindow& main, ListView& list, int columns) {
+// row of it names the same account already; the new row's index, or -1.
+int addPickedFriend(MainWindow& main, ListView& list, int columns) {
     const ListView& friends = main.超级列表框_设置好友列表;
     const int row = friends.selectedRow();
     if (row < 0 || row >= friends.rowCount())
-        return;
+        return -1;
     const std::string account = friends.cellText(row, 0);
     if (listHasAccount(list, account))
-        return;
+        return -1;
     std::vector<std::string> cells;
     for (int column = 0; column < columns; ++column)
         cells.push_back(friends.cellText(row, column));
-    list.addRow(std::move(cells));
+    return list.addRow(std::move(cells));
+}
+
+std::optional<std::string> removeSelectedRow(ListView& list) {
+    const int row = list.selectedRow();
+    if (row < 0 || row >= list.rowCount())
+        return std::nullopt;
+    std::string account = list.cellText(row, 0);
+    list.removeRow(row);
+    return account;
 }
 
 } // namespace
@@ -32,12 +42,20 @@ bool listHasAccount(const ListView& list, std::string_view account) {
     return false;
 }
 
-void addToNoTicketList(MainWindow& main) {
-    addPickedFriend(main, main.超级列表框_不贴条列表, 2);
+int addToNoTicketList(MainWindow& main) {
+    return addPickedFriend(main, main.超级列表框_不贴条列表, 2);
 }
 
-void addToNoParkList(MainWindow& main) {
-    addPickedFriend(main, main.超级列表框_设置不停车列表, 3);
+int addToNoParkList(MainWindow& main) {
+    return addPickedFriend(main, main.超级列表框_设置不停车列表, 3);
+}
+
+std::optional<std::string> removeFromNoTicketList(MainWindow& main) {
+    return removeSelectedRow(main.超级列表框_不贴条列表);
+}
+
+std::optional<std::string> removeFromNoParkList(MainWindow& main) {
+    return removeSelectedRow(main.超级列表框_设置不停车列表);
 }
 
 bool inNoTicketList(MainWindow& main, std::string_view account) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "forms/main_window.h"
@@ -10,12 +12,17 @@
 
 // "添加到不贴条列表": the friend picked in the settings friend list joins the
 // no-ticket list (account and nickname) unless already there; nothing when no
-// friend is picked.
-void addToNoTicketList(MainWindow& main);
+// friend is picked. The index of the row added, or -1.
+int addToNoTicketList(MainWindow& main);
 
 // "添加到不停车列表": the same for the no-park list, which keeps all three
 // columns of the row.
-void addToNoParkList(MainWindow& main);
+int addToNoParkList(MainWindow& main);
+
+// "从列表中删除": the selected row of the list goes; its account number, or
+// nothing when no row is selected.
+std::optional<std::string> removeFromNoTicketList(MainWindow& main);
+std::optional<std::string> removeFromNoParkList(MainWindow& main);
 
 bool inNoTicketList(MainWindow& main, std::string_view account);
 bool inNoParkList(MainWindow& main, std::string_view account);

@@ -110,8 +110,9 @@ ConnectionPool& connectionPool() {
     return pool;
 }
 
-std::mutex timeoutsLock;
+std::mutex requestSettingsLock;
 HttpTimeouts currentTimeouts;
+std::string currentProxy;
 
 // ---- header block --------------------------------------------------------
 
@@ -349,10 +350,11 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
     exchange.headers = wireHeaders(block, post, exchange.bodySize);
     if (!exchange.headers)
         return false;
-    if (options.proxy && !options.proxy->empty()) {
-        if (hasControlBytes(*options.proxy))
+    const std::string proxy = options.proxy ? *options.proxy : httpProxy();
+    if (!proxy.empty()) {
+        if (hasControlBytes(proxy))
             return false;
-        exchange.proxy = "http://" + *options.proxy;
+        exchange.proxy = "http://" + proxy;
     }
     exchange.easy.reset(curl().easy_init());
     if (!exchange.easy)
@@ -574,7 +576,7 @@ std::string httpRequestText(std::string_view url, std::string_view method, std::
 }
 
 void setHttpTimeouts(const HttpTimeouts& timeouts) {
-    std::lock_guard guard(timeoutsLock);
+    std::lock_guard guard(requestSettingsLock);
     // Zero would mean "no limit" to libcurl; a limit is always meant here.
     currentTimeouts.connectMs = std::max(timeouts.connectMs, 1);
     currentTimeouts.sendMs = std::max(timeouts.sendMs, 1);
@@ -582,6 +584,16 @@ void setHttpTimeouts(const HttpTimeouts& timeouts) {
 }
 
 HttpTimeouts httpTimeouts() {
-    std::lock_guard guard(timeoutsLock);
+    std::lock_guard guard(requestSettingsLock);
     return currentTimeouts;
+}
+
+void setHttpProxy(std::string hostPort) {
+    std::lock_guard guard(requestSettingsLock);
+    currentProxy = std::move(hostPort);
+}
+
+std::string httpProxy() {
+    std::lock_guard guard(requestSettingsLock);
+    return currentProxy;
 }

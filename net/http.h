@@ -24,8 +24,9 @@
 struct HttpRequestOptions {
     // "POST" in any letter case sends a POST; anything else a GET.
     std::string method;
-    // "host:port" of an HTTP proxy; without one the connection is direct and
-    // the environment's proxy settings are ignored.
+    // "host:port" of an HTTP proxy; unset: the proxy of setHttpProxy. An
+    // empty one, or none set anywhere, connects directly: the environment's
+    // proxy settings are ignored.
     std::optional<std::string> proxy;
     // Header lines, each ending in CR LF, placed before the default headers.
     std::string extraHeaders;
@@ -101,6 +102,11 @@ struct HttpTimeouts {
 
 void setHttpTimeouts(const HttpTimeouts& timeouts);
 HttpTimeouts httpTimeouts();
+
+// The HTTP proxy ("host:port") of every request that names none of its own,
+// from the next request on; empty: direct connections.
+void setHttpProxy(std::string hostPort);
+std::string httpProxy();
 
 // Replies larger than this are refused (empty result) rather than exhausting
 // memory; the game's largest reply is a few hundred kilobytes.

@@ -1,12 +1,12 @@
 #include "ui/account_store.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "ui/store_file.h"
 
 namespace {
 
@@ -15,46 +15,7 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
                                 " id BLOB NOT NULL,"
                                 " pass BLOB NOT NULL)";
 
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (db)
-            sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool valid() const { return stmt_ != nullptr; }
-    void bind(int index, std::string_view bytes) {
-        sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()),
-                          SQLITE_TRANSIENT);
-    }
-    int step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
-    std::string column(int index) const {
-        const void* data = sqlite3_column_blob(stmt_, index);
-        int size = sqlite3_column_bytes(stmt_, index);
-        return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
-                    : std::string();
-    }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-bool fileExists(const std::string& path) {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The digests in the store sign in like passwords: use only a plain file of
-// our own, and keep it to its owner.
-bool ownFile(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
-        return false;
-    return (st.st_mode & 077) == 0 || ::chmod(path.c_str(), 0600) == 0;
-}
+using Statement = StoreStatement;
 
 } // namespace
 
@@ -62,17 +23,17 @@ AccountStore::~AccountStore() {
     close();
 }
 
-bool AccountStore::connect() {
-    // Never through a link; wait a little for another running copy's change.
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
-                        nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(db_, 2000);
-    return exec("PRAGMA synchronous=FULL") && exec(kSchema);
+bool AccountStore::connect(bool create) {
+    db_ = openStoreFile(path_, create);
+    if (db_ && exec(kSchema))
+        return true;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    return false;
 }
 
 bool AccountStore::exec(const char* sql) const {
-    return db_ && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    return storeExec(db_, sql);
 }
 
 bool AccountStore::open(const std::string& path) {
@@ -80,11 +41,11 @@ bool AccountStore::open(const std::string& path) {
     path_ = path;
     if (path.empty())
         return false;
-    if (!fileExists(path)) {
+    if (!storeFileExists(path)) {
         opened_ = true; // empty until the first account arrives
         return true;
     }
-    if (!ownFile(path) || !connect()) {
+    if (!connect(false)) {
         close();
         return false;
     }
@@ -97,22 +58,6 @@ void AccountStore::close() {
         sqlite3_close(db_);
     db_ = nullptr;
     opened_ = false;
-}
-
-bool AccountStore::createFile() {
-    // The file is made here, owner-only, before SQLite sees it; SQLite gives
-    // its journal the same mode.
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0 && errno != EEXIST)
-        return false;
-    if (fd >= 0)
-        ::close(fd);
-    if (!ownFile(path_) || !connect()) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        return false;
-    }
-    return true;
 }
 
 std::vector<AccountStore::Entry> AccountStore::list() const {
@@ -134,7 +79,7 @@ std::optional<std::string> AccountStore::findPass(std::string_view id) const {
 bool AccountStore::append(std::string_view id, std::string_view pass) {
     if (!opened_)
         return false;
-    if (!db_ && !createFile())
+    if (!db_ && !connect(true))
         return false;
     Statement insert(db_, "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
     insert.bind(1, id);

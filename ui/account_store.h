@@ -41,8 +41,8 @@ public:
     bool clear();
 
 private:
-    bool createFile();
-    bool connect();
+    // Opens the file (making it first with `create`) and its table.
+    bool connect(bool create);
     bool exec(const char* sql) const;
 
     std::string path_;

@@ -9,10 +9,13 @@
 #include <QFont>
 
 #include "game/services.h"
+#include "net/http.h"
 #include "runtime/qt_runtime.h"
+#include "text/pacing.h"
 #include "ui/command_line.h"
 #include "ui/headless.h"
 #include "ui/screenshots.h"
+#include "ui/server_settings_dialog.h"
 #include "ui/settings.h"
 #include "ui/startup.h"
 
@@ -40,6 +43,11 @@ int runAssistant(int argc, char** argv) {
     Settings settings = line->servers.over(*configured);
     if (line->scanParallel)
         settings.scanParallel = *line->scanParallel;
+    // The server settings dialog may change the file's addresses while the
+    // program runs; the command line's stay in force over them.
+    keepCommandLineServers(line->servers);
+    setHttpProxy(settings.proxy);
+    commandPacer().setGap(settings.commandGap);
 
     // No window system is needed without windows.
     if (line->headless)

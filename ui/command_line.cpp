@@ -172,8 +172,10 @@ std::string assistantHelpText() {
     std::string text = std::string("Usage: ") + kProgramName + " [options]\n" +
                        toLocal8Bit(parserText.mid(parserText.indexOf(u'\n') + 1));
     return text + "\nThe same settings may stand in\n  " + settingsFilePath() +
-           "\nas lines \"server = URL\", \"game-server = URL\" and so on, and "
-           "\"scan-parallel = N\";\nthe command line wins.\n"
+           "\nas lines \"server = URL\", \"game-server = URL\" and so on, "
+           "\"proxy = host:port\",\n\"scan-parallel = N\" and \"command-gap = MIN-MAX\" "
+           "(milliseconds between the game's commands,\ndefault 300-700, 0 for none); the "
+           "command line wins.\n"
            "Without either, every service is expected at " +
            kDefaultServer +
            ".\n"

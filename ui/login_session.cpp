@@ -12,6 +12,7 @@
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/support.h"
+#include "ui/account_settings.h"
 #include "ui/account_store.h"
 #include "ui/activity_view.h"
 
@@ -158,6 +159,8 @@ void updateSignInMenu(MainWindow& main) {
 }
 
 void showSignedInPlayer(MainWindow& main) {
+    // The player's own settings first: the loads below and the timers read them.
+    restoreAccountSettings(main);
     showLot(main, programState().loginAccount);
     // The friend list loads between the lot and the cars: the cars' lot
     // owners and the ranking are read from it.

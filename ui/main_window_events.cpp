@@ -10,11 +10,13 @@
 #include "game/settings_lists.h"
 #include "game/tickets.h"
 #include "text/pacing.h"
+#include "ui/account_settings.h"
 #include "ui/activity_view.h"
 #include "ui/automation.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
 #include "ui/message_window.h"
+#include "ui/server_settings_dialog.h"
 #include "ui/startup.h"
 
 namespace {
@@ -49,6 +51,13 @@ void mainPageChanged(MainWindow& main) {
         showActivityPage(main);
 }
 
+// The ticket words changed: their length shows, and they are kept with the
+// other options.
+void ticketWordsChanged(MainWindow& main) {
+    showTicketWordsLength(main);
+    saveAccountOptions(main);
+}
+
 } // namespace
 
 void connectMainWindowHandlers(MainWindow& main) {
@@ -60,6 +69,7 @@ void connectMainWindowHandlers(MainWindow& main) {
     main.时钟3.onTick(                                              run(main, runAutomation));
     main.菜单_登陆.onClicked(                                       run(main, showLoginWindow));
     main.菜单_注销.onClicked(                                       run(main, showLoginWindow));
+    main.菜单_服务器设置.onClicked(                                 run(editServerSettings));
     main.高级选择夹1.onPageChanged(                                 run(main, mainPageChanged));
 
     // lot
@@ -92,10 +102,23 @@ void connectMainWindowHandlers(MainWindow& main) {
     main.按钮2.onClicked(                                           run(main, exchangeCar));
 
     // settings
-    main.编辑框3.onChanged(                                         run(main, showTicketWordsLength));
+    main.选择框1.onClicked(                                         run(main, saveAccountOptions));
+    main.编辑框1.onChanged(                                         run(main, saveAccountOptions));
+    main.编辑框3.onChanged(                                         run(main, ticketWordsChanged));
+    main.选择框2.onClicked(                                         run(main, saveAccountOptions));
+    main.编辑框2.onChanged(                                         run(main, saveAccountOptions));
+    main.选择框3.onClicked(                                         run(main, saveAccountOptions));
+    main.选择框4.onClicked(                                         run(main, saveAccountOptions));
+    main.单选框1.onClicked(                                         run(main, saveAccountOptions));
+    main.单选框2.onClicked(                                         run(main, saveAccountOptions));
+    main.编辑框_举报数量.onChanged(                                 run(main, saveAccountOptions));
     main.超级列表框_设置好友列表.onRightClicked(                    popUp(main.菜单_设置菜单));
-    main.菜单_添加到不贴条列表.onClicked(                           run(main, addToNoTicketList));
-    main.菜单_添加到不停车列表.onClicked(                           run(main, addToNoParkList));
+    main.菜单_添加到不贴条列表.onClicked(                           run(main, addNoTicketFriend));
+    main.菜单_添加到不停车列表.onClicked(                           run(main, addNoParkFriend));
+    main.超级列表框_不贴条列表.onRightClicked(                      popUp(main.菜单_不贴条菜单));
+    main.菜单_从不贴条列表中删除.onClicked(                         run(main, removeNoTicketFriend));
+    main.超级列表框_设置不停车列表.onRightClicked(                  popUp(main.菜单_不停车菜单));
+    main.菜单_从不停车列表中删除.onClicked(                         run(main, removeNoParkFriend));
 
     // news
     main.高级选择夹2.onPageChanged(                                 run(main, showNewsPage));

@@ -1,7 +1,9 @@
 #include "ui/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "text/support.h"
@@ -15,19 +17,96 @@ Settings defaultSettings() {
     return settings;
 }
 
-std::optional<int> scanParallelValue(std::string_view text, std::string& error) {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+constexpr const char* kExpectedLine =
+    "expected \"server = http://host:port\" or one of login-server, game-server, image-server, "
+    "catalogue-server, proxy, scan-parallel, command-gap";
+
+// A whole number of decimal digits from lo to hi.
+std::optional<int> boundedNumber(std::string_view text, int lo, int hi) {
     int value = 0;
-    bool valid = !text.empty() && text.size() <= 2;
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
     for (char c : text) {
-        valid = valid && c >= '0' && c <= '9';
+        if (c < '0' || c > '9')
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (!valid || value < 1 || value > kMaxScanParallel) {
+    if (value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+bool isHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
+}
+
+bool isIpv6Character(char c) {
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '.';
+}
+
+// The name of a "name = value" line, without its comment and blanks.
+std::string_view lineName(std::string_view line) {
+    std::string_view text = trimSpaces(line.substr(0, line.find('#')), kBlanks);
+    return trimSpaces(text.substr(0, text.find('=')), kBlanks);
+}
+
+} // namespace
+
+std::optional<int> scanParallelValue(std::string_view text, std::string& error) {
+    std::optional<int> value = boundedNumber(text, 1, kMaxScanParallel);
+    if (!value) {
         error = "\"" + std::string(text) + "\" is not a number from 1 to " +
                 std::to_string(kMaxScanParallel);
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::string> proxyAddress(std::string_view text, std::string& error) {
+    if (text.empty())
+        return std::string();
+    std::string_view rest = text;
+    if (equalsIgnoringCase(rest.substr(0, 7), "http://"))
+        rest.remove_prefix(7);
+    while (!rest.empty() && rest.back() == '/')
+        rest.remove_suffix(1);
+    const size_t colon = rest.rfind(':');
+    const std::string_view host = rest.substr(0, colon);
+    bool valid = colon != std::string_view::npos && !host.empty() &&
+                 boundedNumber(rest.substr(colon + 1), 1, 65535).has_value();
+    if (valid && host.front() == '[') {
+        valid = host.size() > 2 && host.back() == ']' &&
+                std::all_of(host.begin() + 1, host.end() - 1, isIpv6Character);
+    } else if (valid) {
+        valid = std::all_of(host.begin(), host.end(), isHostCharacter);
+    }
+    if (!valid) {
+        error = "\"" + std::string(text) + "\" is not an HTTP proxy as host:port";
+        return std::nullopt;
+    }
+    return std::string(rest);
+}
+
+std::optional<CommandGap> commandGapValue(std::string_view text, std::string& error) {
+    const size_t dash = text.find('-');
+    std::optional<int> low =
+        boundedNumber(trimSpaces(text.substr(0, dash), kBlanks), 0, kMaxCommandGapMs);
+    std::optional<int> high =
+        dash == std::string_view::npos
+            ? low
+            : boundedNumber(trimSpaces(text.substr(dash + 1), kBlanks), 0, kMaxCommandGapMs);
+    if (!low || !high || *high < *low) {
+        error = "\"" + std::string(text) +
+                "\" is not a gap in milliseconds as MIN-MAX, from 0 to " +
+                std::to_string(kMaxCommandGapMs);
+        return std::nullopt;
+    }
+    return CommandGap{*low, *high};
 }
 
 bool ServerChoices::knows(std::string_view name) {
@@ -97,40 +176,83 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
     if (!in)
         return base;
     ServerChoices choices;
-    std::optional<int> scanParallel;
+    Settings settings = base;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        constexpr std::string_view blanks = " \t\r";
         std::string_view text =
-            trimSpaces(std::string_view(line).substr(0, line.find('#')), blanks);
+            trimSpaces(std::string_view(line).substr(0, line.find('#')), kBlanks);
         if (text.empty())
             continue;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        size_t eq = text.find('=');
-        std::string_view name = trimSpaces(text.substr(0, eq), blanks);
-        if (eq != std::string_view::npos && name == "scan-parallel") {
-            scanParallel = scanParallelValue(trimSpaces(text.substr(eq + 1), blanks), error);
-            if (!scanParallel) {
-                error = where + "scan-parallel: " + error;
-                return std::nullopt;
-            }
-            continue;
+        const size_t eq = text.find('=');
+        const std::string_view name = lineName(text);
+        const std::string_view value = trimSpaces(text.substr(eq + 1), kBlanks);
+        std::string problem;
+        if (eq == std::string_view::npos) {
+            problem = kExpectedLine;
+        } else if (name == "scan-parallel") {
+            if (std::optional<int> count = scanParallelValue(value, problem))
+                settings.scanParallel = *count;
+        } else if (name == "proxy") {
+            if (std::optional<std::string> proxy = proxyAddress(value, problem))
+                settings.proxy = std::move(*proxy);
+        } else if (name == "command-gap") {
+            if (std::optional<CommandGap> gap = commandGapValue(value, problem))
+                settings.commandGap = *gap;
+        } else if (ServerChoices::knows(name)) {
+            if (std::optional<std::string> url = serviceBaseUrl(value, problem))
+                choices.choose(name, std::move(*url));
+        } else {
+            problem = kExpectedLine;
         }
-        if (eq == std::string_view::npos || !ServerChoices::knows(name)) {
-            error = where + "expected \"server = http://host:port\" or one of login-server, " +
-                    "game-server, image-server, catalogue-server, scan-parallel";
+        if (!problem.empty()) {
+            error = path + ":" + std::to_string(number) + ": " + problem;
             return std::nullopt;
         }
-        std::optional<std::string> url =
-            serviceBaseUrl(trimSpaces(text.substr(eq + 1), blanks), error);
-        if (!url) {
-            error = where + error;
-            return std::nullopt;
-        }
-        choices.choose(name, std::move(*url));
     }
-    Settings settings = choices.over(base);
-    if (scanParallel)
-        settings.scanParallel = *scanParallel;
-    return settings;
+    return choices.over(settings);
+}
+
+bool writeServerSettings(const std::string& path, const ServiceAddresses& addresses,
+                         const std::string& proxy, std::string& error) {
+    if (path.empty()) {
+        error = "there is no folder for the settings file";
+        return false;
+    }
+    std::string kept;
+    {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line)) {
+            const std::string_view name = lineName(line);
+            if (!ServerChoices::knows(name) && name != "proxy")
+                kept += line + "\n";
+        }
+    }
+    kept += "login-server = " + addresses.loginServer + "\n";
+    kept += "game-server = " + addresses.gameServer + "\n";
+    kept += "image-server = " + addresses.imageServer + "\n";
+    kept += "catalogue-server = " + addresses.catalogueServer + "\n";
+    if (!proxy.empty())
+        kept += "proxy = " + proxy + "\n";
+
+    const std::filesystem::path file(path);
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << kept;
+        out.flush();
+        if (!out) {
+            error = "cannot write " + temporary;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
 }

@@ -6,12 +6,16 @@
 #include <string_view>
 
 #include "game/services.h"
+#include "text/pacing.h"
 
 // The addresses of the game's four services, as start-up hands them to the
-// game operations, and how many friends' pages the scan and the friend list's
-// details read at once.
+// game operations, the HTTP proxy that carries every request ("host:port",
+// empty: none), how many friends' pages the scan and the friend list's
+// details read at once, and the gap between the game's commands.
 struct Settings : ServiceAddresses {
+    std::string proxy = {};
     int scanParallel = 4;
+    CommandGap commandGap = {};
 };
 
 inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";
@@ -54,12 +58,34 @@ std::optional<std::string> serviceBaseUrl(std::string_view address, std::string&
 inline constexpr int kMaxScanParallel = 32;
 std::optional<int> scanParallelValue(std::string_view text, std::string& error);
 
+// An HTTP proxy as written: "host:port" ("http://" may stand in front), the
+// host of letters, digits, dots, dashes or a bracketed IPv6 address, the
+// port from 1 to 65535; "" for none. Anything else gives no result and a
+// message in `error`.
+std::optional<std::string> proxyAddress(std::string_view text, std::string& error);
+
+// The gap between the game's commands as written, from the settings file's
+// "command-gap = ...": "MIN-MAX" or a single number, milliseconds from 0 to
+// 60000; "0" switches the pacing off. Anything else gives no result and a
+// message in `error`.
+inline constexpr int kMaxCommandGapMs = 60000;
+std::optional<CommandGap> commandGapValue(std::string_view text, std::string& error);
+
 // The settings file: $XDG_CONFIG_HOME/voxa-assistant/settings.conf (or
 // ~/.config/voxa-assistant/settings.conf).
 std::string settingsFilePath();
 
-// Reads "name = URL" lines (the names of ServerChoices) and "scan-parallel =
-// N" over `base`; "#" starts a comment. A missing file leaves `base` as it is; a line that is not
+// Reads "name = URL" lines (the names of ServerChoices), "proxy = host:port",
+// "scan-parallel = N" and "command-gap = MIN-MAX" over `base`; "#" starts a
+// comment. A missing file leaves `base` as it is; a line that is not
 // understood gives no result and a message naming the line.
 std::optional<Settings> readSettingsFile(const std::string& path, const Settings& base,
                                          std::string& error);
+
+// Writes the four service addresses and the proxy (none: no line) into the
+// settings file, in place of the lines that named any of them; every other
+// line stays as it was. The file and its folder are made when missing; the
+// new file replaces the old one whole, so a crash leaves one or the other.
+// False, with a message, when it cannot be written.
+bool writeServerSettings(const std::string& path, const ServiceAddresses& addresses,
+                         const std::string& proxy, std::string& error);

@@ -176,19 +176,22 @@ TEST(Layouts, MenusAndTheirItemsInOrder) {
         bool popupOnly;
         std::vector<std::string> items;
     } cases[] = {
-        {"系統", false, {"登陆", "注销"}},
+        {"系統", false, {"登陆", "注销", "-", "服务器设置…"}},
         {"车场操作", true, {"贴条", "刷新信息", "-", "返回我的车场"}},
         {"停车",
          true,
          {"自动停车", "-", "刷新", "-", "举报TA", "-", "给TA留言", "查看TA的停车场信息"}},
         {"设置菜单", true, {"添加到不贴条列表", "添加到不停车列表"}},
+        {"不贴条菜单", true, {"从列表中删除"}},
+        {"不停车菜单", true, {"从列表中删除"}},
     };
     std::vector<std::string> topLevel;
     for (const ControlLayout& c : main.controls) {
         if (c.kind == ControlKind::MenuItem && !c.itemOfPrecedingMenu)
             topLevel.push_back(localToUtf8(c.caption));
     }
-    EXPECT_EQ(topLevel, (std::vector<std::string>{"系統", "车场操作", "停车", "设置菜单"}));
+    EXPECT_EQ(topLevel, (std::vector<std::string>{"系統", "车场操作", "停车", "设置菜单",
+                                                  "不贴条菜单", "不停车菜单"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.menu);
         const ControlLayout& menu = control(main, "菜单_" + std::string(c.menu));

@@ -1,8 +1,11 @@
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "game/records.h"
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
+#include "text/pacing.h"
 
 namespace {
 
@@ -17,6 +20,28 @@ TEST_F(Requests, SignedInPlayerReadsOwnPages) {
 
     GameReply friends = getGamePage("/cgi-bin/parker_user_friendpark");
     EXPECT_EQ(friendRecordsOf(friends.text()).size(), 7u) << "six friends and the player";
+}
+
+// Commands (form POSTs) keep the gap after one another; page reads go at
+// once, between them as well.
+TEST_F(Requests, CommandsArePacedAndReadsAreNot) {
+    int64_t now = 0;
+    std::vector<int64_t> waits;
+    commandPacer() = CommandPacer([&] { return now; },
+                                  [&](int64_t ms) {
+                                      waits.push_back(ms);
+                                      now += ms;
+                                  },
+                                  [](int64_t, int64_t hi) { return hi; });
+    commandPacer().setGap({300, 700});
+
+    postGameForm("/cgi-bin/parker_user_sendmsg", "words=a&uin=100002");
+    getGamePage("/cgi-bin/parker_user_info?field=3");
+    now += 200;
+    postGameForm("/cgi-bin/parker_user_sendmsg", "words=b&uin=100002");
+    getGamePage("/cgi-bin/parker_user_friendpark");
+    getGamePage("/cgi-bin/parker_user_info?field=3");
+    EXPECT_EQ(waits, (std::vector<int64_t>{500})) << "one wait, for the second command";
 }
 
 } // namespace

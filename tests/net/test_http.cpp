@@ -27,6 +27,7 @@ protected:
     void TearDown() override {
         setMessagePump(nullptr);
         setHttpTimeouts({});
+        setHttpProxy("");
     }
 };
 
@@ -360,6 +361,29 @@ TEST_F(HttpTest, ProxyCarriesRequestsAndCookiesFollowDomainRules) {
     ASSERT_FALSE(targets.empty());
     EXPECT_EQ(targets[0], "http://login.voxa.test/login");
     EXPECT_EQ(targets[3], "http://game.voxa.test/game/list");
+}
+
+// The program's proxy carries every request that names none; one that names
+// an empty proxy goes direct.
+TEST_F(HttpTest, ProgramProxyCarriesRequestsWithoutOneOfTheirOwn) {
+    WebServer proxy;
+    proxy.server().Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("via proxy " + req.path, "text/plain");
+    });
+    const int port = proxy.start();
+    WebServer direct;
+    direct.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("direct", "text/plain");
+    });
+    direct.start();
+
+    setHttpProxy("127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(httpRequest("http://game.voxa.test/page"), "via proxy http://game.voxa.test/page");
+    HttpRequestOptions own;
+    own.proxy = "";
+    EXPECT_EQ(httpRequest(direct.url("/page"), own), "direct");
+    setHttpProxy("");
+    EXPECT_EQ(httpRequest(direct.url("/page")), "direct");
 }
 
 // ---- time-outs ----------------------------------------------------------------------

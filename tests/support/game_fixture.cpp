@@ -6,6 +6,7 @@
 #include "image/state.h"
 #include "net/http.h"
 #include "tests/support/qt_application.h"
+#include "text/pacing.h"
 
 GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
     : world(friends, challengeEvery, seed) {}
@@ -15,6 +16,10 @@ void GameTest::SetUp() {
     createProgramState();
     const std::string url = "http://127.0.0.1:" + std::to_string(world.port);
     setServiceAddresses({url, url, url, url});
+    // Commands go out at once; a test that measures the gap scripts the pacer,
+    // which the next test finds as the program makes it.
+    commandPacer() = CommandPacer();
+    commandPacer().setGap({0, 0});
     ASSERT_TRUE(signIn()) << "the demo player signs in";
     std::string missing;
     mainWindow = OpenWindow<MainWindow>::open(&missing);

@@ -37,6 +37,35 @@ TEST(ServiceBaseUrl, HttpOnlyWithoutTrailingSlashes) {
     }
 }
 
+TEST(ProxyAddress, HostAndPortOnly) {
+    const struct {
+        const char* text;
+        const char* expected; // nullptr: refused
+    } cases[] = {
+        {"", ""},
+        {"proxy.example:3128", "proxy.example:3128"},
+        {"http://10.0.0.1:80/", "10.0.0.1:80"},
+        {"[fe80::1]:8080", "[fe80::1]:8080"},
+        {"proxy.example", nullptr},
+        {"proxy.example:0", nullptr},
+        {"proxy.example:65536", nullptr},
+        {":80", nullptr},
+        {"https://p:443", nullptr},
+        {"socks5://p:1080", nullptr},
+        {"p q:1", nullptr},
+        {"[zz]:1", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        std::optional<std::string> proxy = proxyAddress(c.text, error);
+        if (c.expected)
+            EXPECT_EQ(proxy, c.expected) << c.text;
+        else
+            EXPECT_FALSE(proxy) << c.text << " gave " << proxy.value_or("");
+        EXPECT_EQ(error.empty(), c.expected != nullptr) << c.text;
+    }
+}
+
 TEST(ServerChoices, OneServiceWinsOverServerWhateverTheOrder) {
     ServerChoices choices;
     EXPECT_TRUE(choices.choose("game-server", "http://g:1"));
@@ -59,7 +88,25 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
         const char* game;
         const char* login;
         int scanParallel = 4;
+        const char* proxy = "";
+        CommandGap gap = {};
     } cases[] = {
+        {"proxy = 127.0.0.1:3128\ncommand-gap = 0\n",
+         true,
+         kDefaultServer,
+         kDefaultServer,
+         4,
+         "127.0.0.1:3128",
+         {0, 0}},
+        {"command-gap = 1000 - 2000\nproxy=http://[::1]:8080/\n",
+         true,
+         kDefaultServer,
+         kDefaultServer,
+         4,
+         "[::1]:8080",
+         {1000, 2000}},
+        {"command-gap = 700-300\n", false, "", ""},
+        {"proxy = https://p:1\n", false, "", ""},
         {"", true, kDefaultServer, kDefaultServer},
         {"scan-parallel = 8 # over a slow network\n", true, kDefaultServer, kDefaultServer, 8},
         {"scan-parallel = 0\n", false, "", ""},
@@ -86,6 +133,9 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
         EXPECT_EQ(settings->gameServer, c.game) << c.file;
         EXPECT_EQ(settings->loginServer, c.login) << c.file;
         EXPECT_EQ(settings->scanParallel, c.scanParallel) << c.file;
+        EXPECT_EQ(settings->proxy, c.proxy) << c.file;
+        EXPECT_EQ(settings->commandGap.minMs, c.gap.minMs) << c.file;
+        EXPECT_EQ(settings->commandGap.maxMs, c.gap.maxMs) << c.file;
     }
     std::remove(path.c_str());
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The SQLite file "use.edb" that the account store and the per-account
+// settings share. Its rules are the account store's: a plain file of the
+// user's own, readable by its owner only, never opened through a link, and a
+// little patience with a second running copy of the program that is writing.
+
+// How long a change waits for another copy's change to end.
+inline constexpr int kStoreBusyTimeoutMs = 5000;
+
+// Whether anything (a link included) lies at path.
+bool storeFileExists(const std::string& path);
+
+// Opens the store file at path; with `create`, a missing file is first made
+// owner-only. Null when the file is missing (without `create`), is no SQLite
+// file, is a link or another user's; a file others may read is narrowed to
+// 0600. Every change is written through before it counts as done.
+sqlite3* openStoreFile(const std::string& path, bool create);
+
+// Runs SQL without results; false on any failure (or without a file).
+bool storeExec(sqlite3* db, const char* sql);
+
+// One prepared statement; texts are bound and read as bytes.
+class StoreStatement {
+public:
+    StoreStatement(sqlite3* db, const char* sql);
+    ~StoreStatement();
+    StoreStatement(const StoreStatement&) = delete;
+    StoreStatement& operator=(const StoreStatement&) = delete;
+
+    bool valid() const { return stmt_ != nullptr; }
+    void bind(int index, std::string_view bytes);
+    // SQLITE_ROW, SQLITE_DONE or an error; SQLITE_MISUSE when not valid.
+    int step();
+    std::string column(int index) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
