@@ -2,6 +2,8 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -29,6 +31,7 @@
 #include "net/http.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
+#include "text/numbers.h"
 #include "ui/automation.h"
 #include "world/faults.h"
 
@@ -483,6 +486,122 @@ TEST_P(FaultFree, GivesTheGoodOutcome) {
     op.run(scene);
     EXPECT_TRUE(op.done(scene)) << testing::PrintToString(messages(scene));
     EXPECT_FALSE(op.failed(scene));
+}
+
+// Batches that meet a damaged reply now and then: each finishes, and shows
+// every result whose reply came through.
+class FaultBatches : public GameTest {
+protected:
+    FaultBatches() : GameTest(8, 0, 11) {}
+    void SetUp() override {
+        GameTest::SetUp();
+        setHttpTimeouts(kTestTimeouts);
+        scene.emplace(Scene{main(), runtime, world});
+    }
+    void TearDown() override {
+        world.setFaults({});
+        setHttpTimeouts({});
+        GameTest::TearDown();
+    }
+
+    // Car id and lot of each of the player's cars, as a list shows them or
+    // as the world has them.
+    static std::vector<std::pair<std::string, std::string>> carsIn(const ListView& list) {
+        std::vector<std::pair<std::string, std::string>> cars;
+        for (int row = 0; row < list.rowCount(); ++row)
+            cars.emplace_back(list.cellText(row, 2), list.cellText(row, 0));
+        std::sort(cars.begin(), cars.end());
+        return cars;
+    }
+    static std::vector<std::pair<std::string, std::string>> worldCars() {
+        std::vector<std::pair<std::string, std::string>> cars;
+        for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
+            cars.emplace_back(car.carid, car.parked() ? car.parkuin : "0");
+        std::sort(cars.begin(), cars.end());
+        return cars;
+    }
+
+    std::optional<Scene> scene;
+};
+
+TEST_F(FaultBatches, ScanShowsEveryFriendWhosePageCameThrough) {
+    world.advance(600);
+    showPlayer(*scene);
+    main().编辑框_举报数量.setText("1000");
+    pressScanButton(main());
+    std::map<std::string, std::set<std::string>> clean; // friend -> car ids
+    const ListView& found = main().超级列表框_搜索车辆;
+    for (int row = 0; row < found.rowCount(); ++row)
+        clean[found.cellText(row, 1)].insert(found.cellText(row, 10));
+    ASSERT_GE(clean.size(), 2u);
+
+    main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
+    ASSERT_TRUE(world.setFaults(
+        {"garbage:/cgi-bin/parker_user_info@2", "stall:/cgi-bin/parker_user_info@5"}));
+    pressScanButton(main());
+    EXPECT_EQ(main().标签_扫描数.text(), std::to_string(programState().friendCount));
+    std::map<std::string, std::set<std::string>> damaged;
+    for (int row = 0; row < found.rowCount(); ++row)
+        damaged[found.cellText(row, 1)].insert(found.cellText(row, 10));
+    EXPECT_EQ(main().标签_发现的总数.text(), std::to_string(found.rowCount()));
+    EXPECT_FALSE(damaged.empty());
+    EXPECT_LT(damaged.size(), clean.size());
+    for (const auto& [account, cars] : damaged)
+        EXPECT_EQ(cars, clean[account]) << "all of a friend's cars, or none: " << account;
+}
+
+TEST_F(FaultBatches, AutoParkBooksEveryParkWhoseAnswerCame) {
+    showPlayer(*scene);
+    const auto before = worldCars();
+    const auto parked = [](const std::vector<std::pair<std::string, std::string>>& cars) {
+        return std::count_if(cars.begin(), cars.end(),
+                             [](const auto& c) { return c.second != "0"; });
+    };
+    ASSERT_TRUE(world.setFaults(
+        {"close:/cgi-bin/parker_user_action@2", "truncate:/cgi-bin/parker_user_front@4"}));
+    LoopWatch watch;
+    runAutoPark(main());
+    EXPECT_LT(watch.longestGap(), kLongestGap);
+    ASSERT_TRUE(world.setFaults({}));
+
+    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    const auto after = worldCars();
+    EXPECT_EQ(carsIn(main().超级列表框_我的汽车), after) << "the cars as the world has them";
+    const int64_t booked = textToInteger(programState().earnedExpTotal);
+    EXPECT_GT(booked, 0);
+    EXPECT_EQ(booked % 10, 0);
+    EXPECT_LE(booked / 10, parked(after) - parked(before)) << "only parks that were answered";
+}
+
+TEST_F(FaultBatches, AutomationPassesFinishAndShowTheLotAsItIs) {
+    world.advance(60);
+    showPlayer(*scene);
+    main().选择框1.setChecked(true);
+    main().编辑框1.setText("1");
+    main().选择框2.setChecked(true);
+    main().编辑框2.setText("1");
+    ASSERT_TRUE(world.setFaults(
+        {"truncate:/cgi-bin/parker_user_pin@2", "stall:/cgi-bin/parker_user_action@3"}));
+    LoopWatch watch;
+    runAutomation(main());
+    EXPECT_LT(watch.longestGap(), kLongestGap);
+    ASSERT_TRUE(world.setFaults({}));
+
+    EXPECT_TRUE(runtime.messageBoxes().empty());
+    EXPECT_FALSE(programState().batchQuiet);
+    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_GT(textToInteger(programState().earnedMoneyTotal), 0) << "answered tickets booked";
+    EXPECT_EQ(carsIn(main().超级列表框_我的汽车), worldCars());
+    // The lot list shows the lot last read (a friend's, after the re-park)
+    // as the world has it now.
+    const std::vector<LotPlace> places =
+        lotPlacesOf(getGamePage(lotPagePath(main().透明标签_Voxa号码.text())).text());
+    const ListView& lot = main().超级列表框_我的车场;
+    ASSERT_EQ(lot.rowCount(), static_cast<int>(places.size()));
+    for (size_t n = 0; n < places.size(); ++n)
+        EXPECT_EQ(lot.cellText(static_cast<int>(n), 2), places[n].occupied ? places[n].carid : "0")
+            << n;
 }
 
 std::string modeName(FaultMode mode) {
