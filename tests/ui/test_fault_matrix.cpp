@@ -3,6 +3,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include <QTimer>
 
+#include "forms/friend_details_window.h"
+#include "forms/open_window.h"
 #include "game/commands_protocol.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
@@ -85,6 +88,7 @@ struct Scene {
     int row = -1;
     size_t expectedRows = 0;
     bool success = false;
+    std::shared_ptr<OpenWindow<FriendDetailsWindow>> details;
 };
 
 // The player's pages as sign-in leaves them: the catalogue, the own lot, the
@@ -229,6 +233,23 @@ const std::vector<Operation>& operations() {
                  filled += list.cellText(row, kFriendFreePlaces).empty() ? 0 : 1;
              return filled == list.rowCount() - 1 && s.main.按钮3.enabled();
          }},
+
+        // The friend-details window of the friend picked in the friend list.
+        {"FriendCars",
+         {"/cgi-bin/parker_user_info"},
+         [](Scene& s) {
+             showPlayer(s);
+             ListView& friends = s.main.超级列表框_好友列表;
+             friends.selectRow(friends.cellText(0, kFriendUin) == kDemoPlayer ? 1 : 0);
+             s.details = OpenWindow<FriendDetailsWindow>::open();
+             ASSERT_TRUE(s.details);
+         },
+         [](Scene& s) { fillFriendDetails(s.details->form(), s.main); },
+         [](Scene& s) {
+             return s.details->form().超级列表框1.rowCount() == 0 &&
+                    s.details->form().透明标签_汽车数量.text().empty();
+         },
+         [](Scene& s) { return s.details->form().超级列表框1.rowCount() > 0; }},
 
         {"Scan",
          {"/cgi-bin/parker_user_info"},
