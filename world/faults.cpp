@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "text/encoding.h"
+#include "text/support.h"
 #include "world/markup.h"
 #include "world/pages.h"
 #include "world/random_bytes.h"
@@ -38,18 +39,6 @@ constexpr auto kLongestStall = std::chrono::seconds(120);
 
 const char kErrorPage[] = "<html><head><title>500 Internal Server Error</title></head>"
                           "<body><h1>Internal Server Error</h1></body></html>\n";
-
-bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (size_t i = 0; i + part.size() <= text.size(); ++i) {
-        size_t k = 0;
-        while (k < part.size() && lower(text[i + k]) == lower(part[k]))
-            ++k;
-        if (k == part.size())
-            return true;
-    }
-    return false;
-}
 
 uint16_t portOf(const sockaddr_storage& address) {
     if (address.ss_family == AF_INET)
@@ -204,7 +193,6 @@ std::optional<FaultMode> FaultPlan::pick(std::string_view target) {
 }
 
 void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Response& res) {
-    const std::atomic<bool>& stopping = stopping_;
     switch (mode) {
     case FaultMode::status500:
         res.status = 500;
@@ -222,7 +210,8 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
     }
     case FaultMode::gbk:
         // Only a reply that is UTF-8 has another code page to go into.
-        if (containsIgnoringCase(res.get_header_value("Content-Type"), "charset=utf-8"))
+        if (findIgnoringCase(res.get_header_value("Content-Type"), "charset=utf-8") !=
+            std::string_view::npos)
             replaceBody(res, utf8ToLocal(bodyOf(res)), "text/xml; charset=gbk");
         return;
     case FaultMode::huge: {
@@ -252,9 +241,9 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
     case FaultMode::stall: {
         int socket = connectionSocket(req);
         provideBody(res, std::max<size_t>(bodyOf(res).size(), 1),
-                    [socket, &stopping](size_t, size_t, httplib::DataSink&) {
+                    [socket, this](size_t, size_t, httplib::DataSink&) {
                         auto until = std::chrono::steady_clock::now() + kLongestStall;
-                        while (!stopping && !clientGone(socket) &&
+                        while (!stopping_ && !clientGone(socket) &&
                                std::chrono::steady_clock::now() < until)
                             std::this_thread::sleep_for(kWaitStep);
                         return false;
@@ -267,10 +256,10 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
         if (body->empty())
             return;
         provideBody(res, body->size(),
-                    [body, socket, &stopping](size_t offset, size_t, httplib::DataSink& sink) {
+                    [body, socket, this](size_t offset, size_t, httplib::DataSink& sink) {
                         auto due = std::chrono::steady_clock::now() + kDripStep;
                         while (std::chrono::steady_clock::now() < due) {
-                            if (stopping || clientGone(socket))
+                            if (stopping_ || clientGone(socket))
                                 return false;
                             std::this_thread::sleep_for(kWaitStep);
                         }
