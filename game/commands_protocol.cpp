@@ -54,6 +54,10 @@ std::string reportRefusalText(std::string_view code) {
     return utf8ToLocal("对不起，该车已经开走啦，举报不成功。");
 }
 
+std::string systemBusyText() {
+    return utf8ToLocal("现在系统繁忙，稍后再试！");
+}
+
 std::string earnedText(std::string_view money, std::string_view expadd) {
     return utf8ToLocal("举报成功，收入：") + std::string(money) + utf8ToLocal("金币，经验增加：") +
            std::string(expadd);

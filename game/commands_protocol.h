@@ -39,6 +39,10 @@ std::string reportRefusalText(std::string_view code);
 // it before asking.
 std::string alreadyReportedText();
 
+// What the player is told when a command got no answer of the game's (the
+// request failed, or the reply was unreadable).
+std::string systemBusyText();
+
 // The success message of tickets and reports.
 std::string earnedText(std::string_view money, std::string_view expadd);
 

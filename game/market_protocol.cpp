@@ -1,5 +1,6 @@
 #include "game/market_protocol.h"
 
+#include "game/commands_protocol.h"
 #include "game/form_body.h"
 #include "text/encoding.h"
 
@@ -28,8 +29,12 @@ std::string exchangeCarBody(std::string_view model, std::string_view colour,
 }
 
 std::string orderOutcomeText(const GameReply& reply, bool exchange, std::string_view modelName) {
-    if (!reply.succeeded())
-        return reply.message();
+    if (!reply.succeeded()) {
+        // Without the game's words (no reply, or an unreadable one) the box
+        // would stand empty.
+        std::string message = reply.message();
+        return message.empty() ? systemBusyText() : message;
+    }
     return utf8ToLocal(exchange ? "更换一架[" : "购买一架[") + std::string(modelName) +
            utf8ToLocal("]成功！");
 }

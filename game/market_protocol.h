@@ -21,5 +21,6 @@ std::string exchangeCarBody(std::string_view model, std::string_view colour,
                             std::string_view carid);
 
 // What the player is told after an order: "购买一架[name]成功！" (or
-// "更换一架[…" for an exchange) on success, else the game's own explanation.
+// "更换一架[…" for an exchange) on success, else the game's own explanation,
+// or systemBusyText() when the reply has none.
 std::string orderOutcomeText(const GameReply& reply, bool exchange, std::string_view modelName);

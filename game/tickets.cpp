@@ -77,7 +77,7 @@ void ticketCar(MainWindow& main) {
             tell(utf8ToLocal("对不起，该车已经开走啦，贴条不成功。"), true);
         emptyPlace(lot, row);
     } else if (!quiet) {
-        tell(utf8ToLocal("现在系统繁忙，稍后再试！"), true);
+        tell(systemBusyText(), true);
     }
 }
 

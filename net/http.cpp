@@ -283,6 +283,7 @@ struct HttpRequestGroup::Exchange {
     size_t lastReceived = 0;
     bool started = false;
     Clock::time_point lastProgress = Clock::now();
+    Clock::time_point begun = Clock::now();
 };
 
 namespace {
@@ -393,8 +394,11 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
 
 // Connecting is bounded by libcurl's own connect time-out. Once the request
 // has gone out, the send and receive limits count from the last byte that
-// moved. True when the exchange has waited too long.
+// moved; the whole exchange is bounded by the total limit. True when the
+// exchange has waited too long.
 bool outOfTime(Exchange& exchange, const HttpTimeouts& timeouts, Clock::time_point now) {
+    if (now - exchange.begun >= std::chrono::milliseconds(timeouts.totalMs))
+        return true;
     long requestSize = 0;
     curl_off_t uploaded = 0;
     curl().easy_getinfo(exchange.easy.get(), CURLINFO_REQUEST_SIZE, &requestSize);
@@ -581,6 +585,7 @@ void setHttpTimeouts(const HttpTimeouts& timeouts) {
     currentTimeouts.connectMs = std::max(timeouts.connectMs, 1);
     currentTimeouts.sendMs = std::max(timeouts.sendMs, 1);
     currentTimeouts.receiveMs = std::max(timeouts.receiveMs, 1);
+    currentTimeouts.totalMs = std::max(timeouts.totalMs, 1);
 }
 
 HttpTimeouts httpTimeouts() {

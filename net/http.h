@@ -93,11 +93,14 @@ bool httpCloseIdleConnections();
 // Limits of a request, in milliseconds. Connecting may take connectMs; once
 // connected, a request fails when no byte has gone out for sendMs while the
 // body is being sent, or none has come in for receiveMs while waiting for or
-// reading the reply.
+// reading the reply. Whatever its pace, a request fails once it has run for
+// totalMs: a server that sends a byte now and then would otherwise hold the
+// operation waiting for it (and every later one) for hours.
 struct HttpTimeouts {
     int connectMs = 18000;
     int sendMs = 18000;
     int receiveMs = 18000;
+    int totalMs = 120000;
 };
 
 void setHttpTimeouts(const HttpTimeouts& timeouts);

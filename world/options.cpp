@@ -37,6 +37,12 @@ std::string usageText() {
            "                         as over a real network (default 0)\n"
            "  --test                 test mode: every verification code is ABCD, and\n"
            "                         POST /world/advance?minutes=N moves the game clock\n"
+           "  --fault RULE           test mode: damage replies, RULE being\n"
+           "                         MODE[:PATH-PREFIX][@EVERY] with MODE one of truncate,\n"
+           "                         garbage, huge, stall, drip, status500, gbk, empty,\n"
+           "                         close; every matching request, or every EVERYth;\n"
+           "                         may be repeated (POST /world/fault?rule=... changes\n"
+           "                         them while the world runs)\n"
            "  --lifetime S           stop serving after S seconds (default: never)\n"
            "  --help                 this text\n"
            "  --version              the program's version\n";
@@ -112,6 +118,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
                 bad();
             else
                 line.server.latencyMs = static_cast<int>(*number);
+        } else if (arg == "--fault") {
+            auto rule = parseFaultRule(value);
+            if (!rule)
+                bad();
+            else
+                line.server.faults.push_back(std::move(*rule));
         } else if (arg == "--lifetime") {
             auto seconds = parseDecimal(value);
             if (!seconds)
@@ -122,6 +134,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
             line.error = "unknown option: " + arg;
         }
     }
+    if (line.error.empty() && !line.server.faults.empty() && !line.server.testMode)
+        line.error = "--fault needs --test";
     return line;
 }
 

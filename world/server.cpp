@@ -42,15 +42,17 @@ WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         listenSocket_ = sock;
     });
-    if (options.latencyMs > 0) {
-        auto latency = std::chrono::milliseconds(options.latencyMs);
-        server_.set_post_routing_handler(
-            [latency](const httplib::Request& req, httplib::Response&) {
-                // The test mode's clock control answers at once.
-                if (req.path.rfind("/world/", 0) != 0)
-                    std::this_thread::sleep_for(latency);
-            });
-    }
+    // The test mode's clock and fault controls answer at once and whole.
+    auto latency = std::chrono::milliseconds(options.latencyMs);
+    server_.set_post_routing_handler(
+        [this, latency](const httplib::Request& req, httplib::Response& res) {
+            if (req.path.rfind("/world/", 0) == 0)
+                return;
+            if (latency.count() > 0)
+                std::this_thread::sleep_for(latency);
+            if (auto fault = state_.faults.pick(req.target))
+                state_.faults.apply(*fault, req, res);
+        });
     server_.set_exception_handler(
         [](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
             res.status = 500;
@@ -60,6 +62,8 @@ WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
     addGameHandlers(server_, state_);
     addMarketHandlers(server_, state_);
     addNewsHandlers(server_, state_);
+    if (options.testMode)
+        addFaultControl(server_, state_.faults);
 }
 
 WorldServer::~WorldServer() {
@@ -91,6 +95,7 @@ void WorldServer::start() {
 }
 
 void WorldServer::stop() {
+    state_.faults.stop();
     server_.stop();
     if (thread_.joinable())
         thread_.join();

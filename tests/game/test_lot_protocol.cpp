@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/catalogue.h"
+#include "game/commands_protocol.h"
 #include "game/lot_protocol.h"
 #include "game/market_protocol.h"
 #include "game/records.h"
@@ -163,6 +164,8 @@ TEST(MarketRequests, BodiesPathsAndOutcomes) {
                                          "message=\"&#x73B0;&#x91D1;&#x4E0D;&#x8DB3;\"/>"),
                                false, name),
               utf8ToLocal("现金不足"));
+    for (const char* reply : {"", "<html><h1>Internal Server Error</h1></html>"})
+        EXPECT_EQ(orderOutcomeText(GameReply(reply), false, name), systemBusyText()) << reply;
 }
 
 } // namespace

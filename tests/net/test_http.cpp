@@ -415,14 +415,16 @@ TEST_F(HttpTest, ConnectionThatNeverCompletesGivesNothing) {
 }
 
 // The receive limit counts from the last byte: a reply that keeps coming is
-// read to its end however long it takes, one that stalls midway is dropped.
+// read to its end within the total limit, one that stalls midway is dropped,
+// and so is one that keeps coming past the total limit.
 TEST_F(HttpTest, ReceiveLimitCountsFromTheLastByte) {
-    setHttpTimeouts({600, 600, 600});
     struct {
         int pauseMs;
+        int totalMs;
         std::string expected;
-    } cases[] = {{150, "abababababab"}, {1200, ""}};
+    } cases[] = {{150, 120000, "abababababab"}, {1200, 120000, ""}, {150, 500, ""}};
     for (const auto& c : cases) {
+        setHttpTimeouts({600, 600, 600, c.totalMs});
         WebServer web;
         int pauseMs = c.pauseMs;
         web.server().Get("/slow", [pauseMs](const httplib::Request&, httplib::Response& res) {
@@ -439,7 +441,7 @@ TEST_F(HttpTest, ReceiveLimitCountsFromTheLastByte) {
                 });
         });
         web.start();
-        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected) << c.pauseMs;
+        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected) << c.pauseMs << " " << c.totalMs;
     }
 }
 

@@ -133,3 +133,12 @@ void RunningWorld::advance(int64_t minutes) {
     GameClient client(port);
     client.post("/world/advance?minutes=" + std::to_string(minutes), "");
 }
+
+bool RunningWorld::setFaults(const std::vector<std::string>& rules) {
+    std::string query;
+    for (const std::string& rule : rules)
+        query += (query.empty() ? "?rule=" : "&rule=") + httplib::detail::encode_query_param(rule);
+    GameClient client(port);
+    client.post("/world/fault" + query, "");
+    return client.status() == 200;
+}

@@ -21,6 +21,7 @@ public:
     std::string get(const std::string& path);
     std::string post(const std::string& path, const std::string& body);
     int status() const { return status_; }
+    void setReadTimeout(int seconds) { client_.set_read_timeout(seconds, 0); }
 
     // Fetches a picture and signs in with the password and the typed code.
     bool signIn(const std::string& uin, const std::string& password,
@@ -53,6 +54,9 @@ struct RunningWorld {
 
     GameClient signedIn(const std::string& uin = "100001");
     void advance(int64_t minutes);
+    // Replaces the faults in force (rules as --fault takes them; none clears
+    // them) through POST /world/fault; false when the world refused them.
+    bool setFaults(const std::vector<std::string>& rules);
 
     std::unique_ptr<world::WorldServer> server;
     int port = -1;
