@@ -285,8 +285,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     }
     setCodeReader(readCode);
     beginCarCatalogueDownload();
-    programState().lastRefreshMinute = runtime().now().minute;
-    main.时钟2.setInterval(3000);
+    completeStartUp(main);
 
     LoginResult result;
     for (int attempt = 0; attempt < kLoginAttempts && !result.success && !stopRequested;
@@ -314,8 +313,10 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     setActivityEcho(printActivity);
     finishSignIn(main, storePath);
     loadCarCatalogue(main);
-    // What the player presses first: every idle car into a friend's lot.
-    runAutoPark(main);
+    // With automatic parking on in the player's settings, the idle cars park
+    // now rather than after their first limit.
+    if (main.选择框2.checked())
+        runAutoPark(main);
     const int code = runtime().runMessageLoop();
     runtime().exitProgram(code);
     return code;

@@ -17,6 +17,7 @@
 #include "tests/support/temporary_folder.h"
 #include "tests/support/web_server.h"
 #include "tests/support/world_fixture.h"
+#include "ui/account_settings_store.h"
 #include "ui/account_store.h"
 
 namespace {
@@ -175,6 +176,12 @@ std::vector<std::string> rowsOf(const std::string& path, const char* sql) {
 TEST(Headless, SignsInParksAndAsksEachCodeOnStandardInput) {
     RunningWorld world(6, 1);
     TemporaryFolder folder("headless");
+    {
+        // The player left automatic parking on.
+        AccountSettingsStore settings;
+        ASSERT_TRUE(settings.open(folder.file("use.edb")));
+        ASSERT_TRUE(settings.saveOptions("100001", {{"选择框2", "1"}}));
+    }
     HeadlessRun run(folder, world.port, {"--password-stdin"});
     ASSERT_TRUE(run.started());
     run.type("secret");
