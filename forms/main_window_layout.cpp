@@ -237,14 +237,14 @@ void addNewsPage(LayoutBuilder& b, uint32_t tab) {
 
 void addActivityPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::ListView, "超级列表框_记录", {8, 32, 574, 330}, {}, tab).columns =
-        columns({{"时间", 128},
+        columns({{"时间", 146},
                  {"命令", 36},
                  {"车场", 74},
                  {"车位", 34},
                  {"车辆", 62},
                  {"金", 46},
                  {"经验", 36},
-                 {"结果", 136}});
+                 {"结果", 118}});
     b.add(K::TransparentLabel, "透明标签_本次收入", {8, 368, 200, 16}, "本次运行的收入：", tab);
     // The chart is drawn into the shape box when the page is first shown.
     b.add(K::ShapeBox, "外形框_收入图", {8, 388, 574, 238}, {}, tab);

@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr int kShortestSpanSeconds = 20 * 60;
+
 // The axis shows local times: a point's local date and time, from seconds
 // since the clock's day 0 (1899-12-30), as the axis counts them.
 qreal axisTime(double seconds) {
@@ -81,8 +83,11 @@ public:
         QDateTime last =
             points.empty() ? first
                            : QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(money.last().x()));
-        if (last <= first.addSecs(60))
-            last = first.addSecs(60);
+        // At least twenty minutes wide: the axis's five marks then fall on
+        // distinct minutes, and a run's first commands do not stand as one
+        // vertical line.
+        if (last <= first.addSecs(kShortestSpanSeconds))
+            last = first.addSecs(kShortestSpanSeconds);
         time_->setRange(first, last);
         moneyAxis_->setRange(0, top > 0 ? top : 10);
         moneyAxis_->applyNiceNumbers();

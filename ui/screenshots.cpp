@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "forms/open_window.h"
@@ -23,6 +24,7 @@
 #include "game/tickets.h"
 #include "image/state.h"
 #include "text/encoding.h"
+#include "ui/activity_view.h"
 #include "ui/login_session.h"
 #include "ui/message_window.h"
 
@@ -45,9 +47,10 @@ std::string environment(const char* name) {
 
 // Plays the signed-in player's first minutes on the main window: what
 // sign-in shows, the friends' details, automatic parking (quiet, so that no
-// message box waits for a click), the scan, a market model and the news.
-void playSignedIn(MainWindow& main) {
-    showSignedInPlayer(main);
+// message box waits for a click), the scan, a market model and the news. The
+// activity log of these minutes goes to a store of their own at storePath.
+void playSignedIn(MainWindow& main, const std::string& storePath) {
+    finishSignIn(main, storePath);
     main.按钮4.setEnabled(false);
     refreshFriendDetails(main);
     ListView& friends = main.超级列表框_好友列表;
@@ -83,14 +86,20 @@ void playSignedIn(MainWindow& main) {
 
 // The main window once per page of its tab control.
 bool shootMainWindow(MainWindow& main, const QDir& directory, std::string& error, bool signedIn) {
-    const char* pages[] = {FormTraits<MainWindow>::kScreenshot, "main_window_report",
-                           "main_window_market", "main_window_settings", "main_window_news"};
-    for (int page = 0; page < 5; ++page) {
+    const char* pages[] = {FormTraits<MainWindow>::kScreenshot,
+                           "main_window_report",
+                           "main_window_market",
+                           "main_window_settings",
+                           "main_window_news",
+                           "main_window_activity"};
+    for (int page = 0; page < 6; ++page) {
         main.高级选择夹1.setCurrentIndex(page);
         if (signedIn && page == 1)
             showFriendCount(main);
         if (signedIn && page == 4)
             showCarNews(main);
+        if (page == 5)
+            showActivityPage(main);
         if (!savePicture(main.window, directory, pages[page], error))
             return false;
     }
@@ -167,7 +176,8 @@ bool saveScreenshots(const std::string& directory, std::string& error,
             error = "cannot sign in as " + player->account;
             return false;
         }
-        playSignedIn(main->form());
+        QTemporaryDir activityStore;
+        playSignedIn(main->form(), activityStore.filePath(QStringLiteral("use.edb")).toStdString());
     }
     bool saved = shootMainWindow(main->form(), dir, error, player.has_value());
     forEachProgramForm([&]<class Form>() {

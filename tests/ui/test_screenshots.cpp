@@ -23,8 +23,10 @@ TEST(Screenshots, OnePicturePerWindowAtItsSize) {
         const char* file;
         int width, height;
     } cases[] = {
-        {"main_window", 910, 703}, {"main_window_news", 910, 703}, {"login_window", 274, 250},
-        {"code_prompt", 180, 158}, {"friend_details", 504, 245},   {"message_window", 358, 209},
+        {"main_window", 910, 703},          {"main_window_news", 910, 703},
+        {"main_window_activity", 910, 703}, {"login_window", 274, 250},
+        {"code_prompt", 180, 158},          {"friend_details", 504, 245},
+        {"message_window", 358, 209},
     };
     QDir dir(QString::fromStdString(directory));
     for (const Case& c : cases) {
@@ -34,7 +36,7 @@ TEST(Screenshots, OnePicturePerWindowAtItsSize) {
         EXPECT_EQ(image.width(), c.width);
         EXPECT_EQ(image.height(), c.height);
     }
-    EXPECT_EQ(dir.entryList({QStringLiteral("*.png")}).size(), 9);
+    EXPECT_EQ(dir.entryList({QStringLiteral("*.png")}).size(), 10);
 }
 
 TEST(Screenshots, UnwritableDirectoryIsReported) {
