@@ -10,9 +10,10 @@ struct sqlite3;
 
 // The activity records of one account in the table "activity" of the account
 // store's file ("use.edb"), beside the remembered accounts. The log has a
-// connection of its own, which waits for another connection's change rather
-// than failing, and each record is one transaction: a program ended at any
-// moment keeps every record written before.
+// connection of its own, opened by the store file's rules (ui/store_file.h):
+// it waits for another connection's change rather than failing, and each
+// record is one transaction: a program ended at any moment keeps every record
+// written before.
 //
 // Only an existing file of the user's own is opened (the account store makes
 // it, owner-only, when it remembers the first account); without one the log

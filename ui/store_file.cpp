@@ -69,6 +69,10 @@ void StoreStatement::bind(int index, std::string_view bytes) {
     sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
+void StoreStatement::bindNumber(int index, int64_t value) {
+    sqlite3_bind_int64(stmt_, index, static_cast<sqlite3_int64>(value));
+}
+
 int StoreStatement::step() {
     return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE;
 }
@@ -78,4 +82,8 @@ std::string StoreStatement::column(int index) const {
     int size = sqlite3_column_bytes(stmt_, index);
     return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
                 : std::string();
+}
+
+int64_t StoreStatement::columnNumber(int index) const {
+    return stmt_ ? static_cast<int64_t>(sqlite3_column_int64(stmt_, index)) : 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -36,9 +37,11 @@ public:
 
     bool valid() const { return stmt_ != nullptr; }
     void bind(int index, std::string_view bytes);
+    void bindNumber(int index, int64_t value);
     // SQLITE_ROW, SQLITE_DONE or an error; SQLITE_MISUSE when not valid.
     int step();
     std::string column(int index) const;
+    int64_t columnNumber(int index) const;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
