@@ -517,4 +517,45 @@ TEST(FormSegment, DamageIsReportedNeverReadPast) {
     }
 }
 
+// The writer lays a block's records back to back; an offset back into bytes
+// already read would have them read and copied again for every identifier
+// naming them.
+TEST(FormSegment, RecordsThatOverlapOrGoBackwardsAreRefused) {
+    const Bytes good = writeFormSegment(smallLayout());
+    // The first window's block starts at 20 and holds 11 records.
+    const size_t offsets = 20 + 24 + 11 * 4;
+    auto offset = [&](size_t record) { return wordAt(good, offsets + 4 * record); };
+    struct Case {
+        const char* what;
+        size_t record;
+        uint32_t value;
+    } cases[] = {
+        {"at the offset of the one before", 2, offset(1)},
+        {"inside the one before", 2, offset(1) + 4},
+        {"the one before moved onto it", 1, offset(2)},
+        {"back at the window's own", 10, 0},
+    };
+    std::vector<WindowLayout> read;
+    for (const Case& c : cases) {
+        Bytes bytes = good;
+        putWordAt(bytes, offsets + 4 * c.record, c.value);
+        std::string error = readFormSegment(bytes, read);
+        size_t overlapping = c.record == 1 ? 2 : c.record;
+        EXPECT_NE(error.find("in window 0, record " + std::to_string(overlapping) +
+                             " overlaps the one before it"),
+                  std::string::npos)
+            << c.what << ": " << error;
+    }
+
+    // A gap between records is no overlap. The second window's block, the
+    // last, has one record: move it 4 bytes on.
+    Bytes gap = good;
+    const size_t second = 20 + 24 + wordAt(good, 20 + 20);
+    gap.insert(gap.begin() + long(second + 24 + 8), 4, 0);
+    putWordAt(gap, second + 24 + 4, 4);
+    putWordAt(gap, second + 20, wordAt(gap, second + 20) + 4);
+    ASSERT_EQ(readFormSegment(gap, read), "");
+    EXPECT_EQ(describe(read), describe(smallLayout()));
+}
+
 } // namespace
