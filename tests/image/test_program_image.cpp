@@ -5,6 +5,7 @@
 #include "image/form_segment.h"
 #include "image/program_image.h"
 #include "image/program_windows.h"
+#include "tests/support/crafted_images.h"
 #include "text/encoding.h"
 
 namespace {
@@ -183,35 +184,14 @@ TEST(ProgramImage, SegmentsTooLargeTogetherAreRefused) {
 // each keeps a copy of its own, so what the copies come to together is
 // bounded, however many commands name one long text.
 TEST(ProgramImage, NamesSharedByManyCommandsAreBoundedTogether) {
-    // Written with one command, whose table entries are then repeated: the
-    // writer would search the const data for the text once per command.
     const std::string text(64 << 10, 'x');
-    ProgramImage one;
-    one.dllCommands = {{"", text}};
-    const Bytes single = writeProgramImage(one);
-    auto commandsNamingTheText = [&](uint32_t count) {
-        const uint32_t shift = 8 * (count - 1);
-        Bytes bytes(single.begin(), single.begin() + 4 * kImageHeadWords);
-        putWordAt(bytes, 4 * 14, count);
-        for (uint32_t names = 0; names < 2; ++names)
-            for (uint32_t i = 0; i < count; ++i)
-                appendWord(bytes, wordAt(single, 4 * (kImageHeadWords + names)));
-        bytes.insert(bytes.end(), single.begin() + 4 * (kImageHeadWords + 2), single.end());
-        // The const segment, the only one, moves on with everything after the table.
-        for (size_t word : {9, 16, 21})
-            putWordAt(bytes, 4 * word, wordAt(bytes, 4 * word) + shift);
-        uint32_t head = wordAt(bytes, 4 * 9);
-        putWordAt(bytes, head + 44, wordAt(bytes, head + 44) + shift);
-        putWordAt(bytes, 4 * 13, uint32_t(bytes.size()));
-        return bytes;
-    };
     struct Case {
         uint32_t commands;
         bool accepted;
     } cases[] = {{8, true}, {1100, false}};
     for (const Case& c : cases) {
         ProgramImage read;
-        std::string error = readProgramImage(commandsNamingTheText(c.commands), read);
+        std::string error = readProgramImage(imageNamingOneTextPerCommand(text, c.commands), read);
         if (c.accepted) {
             EXPECT_EQ(error, "") << c.commands;
             ASSERT_EQ(read.dllCommands.size(), c.commands);
@@ -226,30 +206,9 @@ TEST(ProgramImage, NamesSharedByManyCommandsAreBoundedTogether) {
 // A head inside another's fixup list would have the same words read as the
 // fixups of one segment after another: 1100 such heads make 9.7 million.
 TEST(ProgramImage, SegmentHeadsInsideOneAnotherAreRefused) {
-    // Heads 64 bytes apart, each one's list running over all the heads after
-    // it up to the last, a bare head that ends the chain. Every word on the
-    // way reads as a valid fixup: the offsets are multiples of 8 and all are
-    // small against the segments' 16 KiB.
-    constexpr uint32_t stride = 64, memory = 16 << 10;
-    auto nestedHeads = [&](uint32_t count) {
-        Bytes bytes = writeProgramImage(ProgramImage());
-        const uint32_t first = uint32_t(bytes.size() + 7) / 8 * 8;
-        const uint32_t last = first + stride * (count - 1);
-        bytes.resize(last + kSegmentHeadSize, 0);
-        for (uint32_t head = first; head <= last; head += stride) {
-            uint32_t fixups = head < last ? (last - head - uint32_t(kSegmentHeadSize)) / 4 : 0;
-            putWordAt(bytes, head, uint32_t(kSegmentHeadSize) + 4 * fixups);
-            putWordAt(bytes, head + 4, head < last ? head + stride : kNoOffset);
-            putWordAt(bytes, head + 36, memory);
-            putWordAt(bytes, head + 48, fixups);
-        }
-        putWordAt(bytes, 4 * 9, first);
-        putWordAt(bytes, 4 * 13, uint32_t(bytes.size()));
-        return bytes;
-    };
     for (uint32_t count : {3, 1100}) {
         ProgramImage read;
-        std::string error = readProgramImage(nestedHeads(count), read);
+        std::string error = readProgramImage(imageWithNestedSegmentHeads(count), read);
         EXPECT_NE(error.find("segment \"\" has its head over another segment's head"),
                   std::string::npos)
             << count << ": " << error;
@@ -546,6 +505,11 @@ TEST(FormSegment, RecordsThatOverlapOrGoBackwardsAreRefused) {
                   std::string::npos)
             << c.what << ": " << error;
     }
+
+    // One long record named by every identifier of its block.
+    EXPECT_NE(readFormSegment(formNamingOneRecordOverAndOver(64 << 10, 2000), read)
+                  .find("record 1 overlaps the one before it"),
+              std::string::npos);
 
     // A gap between records is no overlap. The second window's block, the
     // last, has one record: move it 4 bytes on.
