@@ -241,7 +241,13 @@ std::string readBlock(std::span<const uint8_t> block, WindowLayout& window) {
     auto records = block.subspan(in.position());
 
     window.controls.clear();
+    // Records lie back to back in offset order. An offset into bytes already
+    // read would have them read, and copied, once more for every identifier
+    // that names them.
+    size_t unread = 0;
     for (uint32_t i = 0; i < count; ++i) {
+        if (offsets[i] < unread)
+            return "record " + std::to_string(i) + " overlaps the one before it";
         ByteCursor at(records, offsets[i]);
         uint32_t size = at.word();
         auto record = at.take(size);
@@ -249,6 +255,7 @@ std::string readBlock(std::span<const uint8_t> block, WindowLayout& window) {
         control.id = ids[i];
         if (!at.ok() || !readRecord(record, control))
             return "record " + std::to_string(i) + " is damaged";
+        unread = at.position();
         if (i == 0) {
             if (control.kind != ControlKind::Window)
                 return "its first record is not the window";

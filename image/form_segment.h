@@ -13,8 +13,9 @@
 // Layout: a word holding 8 x the window count W, the W window identifiers, W
 // reserved words; then one block per window: four reserved words, the record
 // count K, the block's length after these 24 bytes, K identifiers, K record
-// offsets (counted from the end of the offset list) and K records. A block's
-// first record is the window itself, addressed as a control.
+// offsets (counted from the end of the offset list) and K records, in offset
+// order and never overlapping. A block's first record is the window itself,
+// addressed as a control.
 
 // The identifier under which a window's own record is stored.
 uint32_t windowAsControlId(uint32_t windowId);

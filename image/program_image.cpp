@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <set>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "image/byte_cursor.h"
@@ -67,13 +70,16 @@ std::string damaged(const std::string& what) {
     return "The program image is damaged: " + what + ".";
 }
 
-// The text at a const offset, if a NUL ends it inside the const data.
-bool constantText(const ImageSegment* constants, uint32_t offset, std::string& text) {
-    if (constants == nullptr)
-        return false;
-    ByteCursor in(constants->memory, offset);
-    text = in.text();
-    return in.ok();
+// The text at a const offset, if a NUL ends it inside the const data; not yet
+// copied, so that its length can be weighed first.
+std::optional<std::string_view> constantText(const ImageSegment* constants, uint32_t offset) {
+    if (constants == nullptr || offset >= constants->memory.size())
+        return std::nullopt;
+    const auto* start = reinterpret_cast<const char*>(constants->memory.data() + offset);
+    const void* nul = std::memchr(start, 0, constants->memory.size() - offset);
+    if (nul == nullptr)
+        return std::nullopt;
+    return std::string_view(start, size_t(static_cast<const char*>(nul) - start));
 }
 
 } // namespace
@@ -216,11 +222,11 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
     }
 
     uint32_t relocationData = kNoOffset;
-    std::set<uint32_t> visited;
+    std::map<uint32_t, uint64_t> heads; // where each head starts and its fixup list ends
     uint64_t totalMemory = 0;
     for (uint32_t head = wordAt(bytes, 4 * 9); head != kNoOffset;) {
         std::string where = "segment " + std::to_string(image.segments.size());
-        if (!visited.insert(head).second)
+        if (heads.count(head) != 0)
             return damaged("its segment chain runs in a circle");
         if (uint64_t(head) + kSegmentHeadSize > bytes.size())
             return damaged(where + " has its head outside the image");
@@ -241,6 +247,14 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
         if (headLength < kSegmentHeadSize || (headLength - kSegmentHeadSize) / 4 != fixups ||
             (headLength - kSegmentHeadSize) % 4 != 0 || uint64_t(head) + headLength > bytes.size())
             return damaged(where + " has a head length that does not match its fixup count");
+        // The writer lays every head and its fixup list apart from the others;
+        // a head inside another's list would have the same words read as the
+        // fixups of one segment after another.
+        auto above = heads.lower_bound(head);
+        if ((above != heads.end() && above->first < uint64_t(head) + headLength) ||
+            (above != heads.begin() && std::prev(above)->second > head))
+            return damaged(where + " has its head over another segment's head");
+        heads.emplace(head, uint64_t(head) + headLength);
         if (memorySize > kMaximumSegmentSize || storedSize > kMaximumSegmentSize)
             return damaged(where + " is too large");
         totalMemory += std::max(memorySize, storedSize);
@@ -269,15 +283,25 @@ std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image
         head = next;
     }
 
+    // Commands may share a name, and each gets a copy of its own: every
+    // command of a crafted image could name the same long text. So the names
+    // are weighed before any is copied, and the weighing stops at the limit.
     const ImageSegment* constants = image.segment("const");
+    std::vector<std::pair<std::string_view, std::string_view>> names;
+    names.reserve(commands);
     for (uint32_t i = 0; i < commands; ++i) {
-        DllCommand command;
-        if (!constantText(constants, libraryOffsets[i], command.library) ||
-            !constantText(constants, functionOffsets[i], command.function))
+        auto library = constantText(constants, libraryOffsets[i]);
+        auto function = constantText(constants, functionOffsets[i]);
+        if (!library || !function)
             return damaged("the names of DLL command " + std::to_string(i) +
                            " lie outside the const data");
-        image.dllCommands.push_back(std::move(command));
+        totalMemory += library->size() + function->size();
+        if (totalMemory > kMaximumImageMemory)
+            return damaged("its DLL-command names are too long together");
+        names.emplace_back(*library, *function);
     }
+    for (const auto& [library, function] : names)
+        image.dllCommands.push_back({std::string(library), std::string(function)});
 
     // The counts are authoritative: the segment's stated size may end before
     // the last entry, which still stands in the image.

@@ -20,9 +20,10 @@ constexpr char kImageMagic[4] = {'W', 'J', 0, 0};
 constexpr size_t kImageHeadWords = 22;
 constexpr size_t kSegmentHeadSize = 56;
 constexpr uint32_t kNoOffset = 0xffffffff;
-// Segments larger than this in memory, alone or together, are taken for a
-// damaged head.
+// A segment larger than this in memory is taken for a damaged head.
 constexpr uint32_t kMaximumSegmentSize = 16u << 20;
+// All that reading one image may produce: its segments in memory and the
+// DLL-command names. More is taken for damage.
 constexpr uint64_t kMaximumImageMemory = 64u << 20;
 
 enum class FixupKind : uint32_t {

@@ -5,6 +5,7 @@
 #include "image/form_segment.h"
 #include "image/program_image.h"
 #include "image/program_windows.h"
+#include "tests/support/crafted_images.h"
 #include "text/encoding.h"
 
 namespace {
@@ -177,6 +178,52 @@ TEST(ProgramImage, SegmentsTooLargeTogetherAreRefused) {
         putWordAt(bytes, wordAt(bytes, 4 * word) + 36, kMaximumSegmentSize);
     ProgramImage read;
     EXPECT_NE(readProgramImage(bytes, read).find("too large together"), std::string::npos);
+}
+
+// Commands may share a name (the assistant's "wininet.dll" commands do) and
+// each keeps a copy of its own, so what the copies come to together is
+// bounded, however many commands name one long text.
+TEST(ProgramImage, NamesSharedByManyCommandsAreBoundedTogether) {
+    const std::string text(64 << 10, 'x');
+    struct Case {
+        uint32_t commands;
+        bool accepted;
+    } cases[] = {{8, true}, {1100, false}};
+    for (const Case& c : cases) {
+        ProgramImage read;
+        std::string error = readProgramImage(imageNamingOneTextPerCommand(text, c.commands), read);
+        if (c.accepted) {
+            EXPECT_EQ(error, "") << c.commands;
+            ASSERT_EQ(read.dllCommands.size(), c.commands);
+            EXPECT_EQ(read.dllCommands.back(), (DllCommand{"", text}));
+        } else {
+            EXPECT_NE(error.find("DLL-command names are too long together"), std::string::npos)
+                << c.commands << ": " << error;
+        }
+    }
+}
+
+// A head inside another's fixup list would have the same words read as the
+// fixups of one segment after another: 1100 such heads make 9.7 million.
+TEST(ProgramImage, SegmentHeadsInsideOneAnotherAreRefused) {
+    for (uint32_t count : {3, 1100}) {
+        ProgramImage read;
+        std::string error = readProgramImage(imageWithNestedSegmentHeads(count), read);
+        EXPECT_NE(error.find("segment \"\" has its head over another segment's head"),
+                  std::string::npos)
+            << count << ": " << error;
+    }
+
+    // A head may still follow its neighbour's list directly, or come before it.
+    Bytes apart = writeProgramImage(smallImage());
+    uint32_t first = wordAt(apart, 4 * 9), second = wordAt(apart, first + 4);
+    putWordAt(apart, 4 * 9, second);
+    putWordAt(apart, first + 4, wordAt(apart, second + 4));
+    putWordAt(apart, second + 4, first);
+    ProgramImage read;
+    ASSERT_EQ(readProgramImage(apart, read), "");
+    EXPECT_EQ(read.segments[0].name, "form");
+    EXPECT_EQ(read.segments[1].name, "const");
 }
 
 TEST(ProgramImage, EveryTruncationIsRefused) {
@@ -427,6 +474,52 @@ TEST(FormSegment, DamageIsReportedNeverReadPast) {
         putWordAt(bytes, c.at, c.value);
         EXPECT_NE(readFormSegment(bytes, read), "") << c.what;
     }
+}
+
+// The writer lays a block's records back to back; an offset back into bytes
+// already read would have them read and copied again for every identifier
+// naming them.
+TEST(FormSegment, RecordsThatOverlapOrGoBackwardsAreRefused) {
+    const Bytes good = writeFormSegment(smallLayout());
+    // The first window's block starts at 20 and holds 11 records.
+    const size_t offsets = 20 + 24 + 11 * 4;
+    auto offset = [&](size_t record) { return wordAt(good, offsets + 4 * record); };
+    struct Case {
+        const char* what;
+        size_t record;
+        uint32_t value;
+    } cases[] = {
+        {"at the offset of the one before", 2, offset(1)},
+        {"inside the one before", 2, offset(1) + 4},
+        {"the one before moved onto it", 1, offset(2)},
+        {"back at the window's own", 10, 0},
+    };
+    std::vector<WindowLayout> read;
+    for (const Case& c : cases) {
+        Bytes bytes = good;
+        putWordAt(bytes, offsets + 4 * c.record, c.value);
+        std::string error = readFormSegment(bytes, read);
+        size_t overlapping = c.record == 1 ? 2 : c.record;
+        EXPECT_NE(error.find("in window 0, record " + std::to_string(overlapping) +
+                             " overlaps the one before it"),
+                  std::string::npos)
+            << c.what << ": " << error;
+    }
+
+    // One long record named by every identifier of its block.
+    EXPECT_NE(readFormSegment(formNamingOneRecordOverAndOver(64 << 10, 2000), read)
+                  .find("record 1 overlaps the one before it"),
+              std::string::npos);
+
+    // A gap between records is no overlap. The second window's block, the
+    // last, has one record: move it 4 bytes on.
+    Bytes gap = good;
+    const size_t second = 20 + 24 + wordAt(good, 20 + 20);
+    gap.insert(gap.begin() + long(second + 24 + 8), 4, 0);
+    putWordAt(gap, second + 24 + 4, 4);
+    putWordAt(gap, second + 20, wordAt(gap, second + 20) + 4);
+    ASSERT_EQ(readFormSegment(gap, read), "");
+    EXPECT_EQ(describe(read), describe(smallLayout()));
 }
 
 } // namespace

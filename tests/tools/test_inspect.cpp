@@ -6,6 +6,7 @@
 
 #include "image/program_image.h"
 #include "launcher/payload.h"
+#include "tests/support/crafted_images.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/tools/run_program.h"
 #include "tools/assistant_image.h"
@@ -91,6 +92,13 @@ TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
         {"cut image", Bytes(image.begin(), image.begin() + 100), "damaged"},
         {"cut payload", Bytes(payload.begin(), payload.begin() + 12), "too short"},
         {"neither", Bytes(2000, 'x'), "holds no program image and no payload"},
+        // Images naming the same bytes over and over, each time to be copied.
+        {"DLL commands naming one text",
+         imageNamingOneTextPerCommand(std::string(64 << 10, 'x'), 1100),
+         "damaged: its DLL-command names are too long together"},
+        {"form records at one offset",
+         imageWithForm(formNamingOneRecordOverAndOver(64 << 10, 2000)),
+         "record 1 overlaps the one before it"},
     };
     for (const Case& c : cases) {
         ProgramRun result = inspect("file", c.file);
