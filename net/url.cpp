@@ -8,13 +8,17 @@
 
 namespace {
 
-// Scheme, host and port as written: after "http://" up to the next "/", or,
-// without that scheme, everything before the first "/".
-std::string_view authorityOf(std::string_view url) {
+// Where the host begins: after "http://", or at the start without that scheme.
+size_t authorityStart(std::string_view url) {
     constexpr std::string_view scheme = "http://";
-    size_t start = 0;
     if (url.size() >= scheme.size() && equalsIgnoringCase(url.substr(0, scheme.size()), scheme))
-        start = scheme.size();
+        return scheme.size();
+    return 0;
+}
+
+// Host and port as written: from authorityStart up to the next "/".
+std::string_view authorityOf(std::string_view url) {
+    const size_t start = authorityStart(url);
     size_t slash = url.find('/', start);
     if (slash == std::string_view::npos)
         return url.substr(start);
@@ -62,10 +66,11 @@ int portOfUrl(std::string_view url) {
 }
 
 std::string pathOfUrl(std::string_view url) {
-    size_t host = findIgnoringCase(url, hostOfUrl(url));
-    if (host == std::string_view::npos)
-        return "/";
-    size_t slash = url.find('/', host);
+    // The host holds no "/", so the path's "/" is the first one from where the
+    // host begins. Searching for the host's text instead would find a host
+    // such as "h", "tp" or an empty one inside "http://" and take the
+    // scheme's "//" for the path.
+    size_t slash = url.find('/', authorityStart(url));
     if (slash == std::string_view::npos)
         return "/";
     return std::string(url.substr(slash));

@@ -43,9 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"http://h.example:/x", "h.example", 0, "/x"},
         UrlCase{"http://h.example:8080.9/x", "h.example", 8080, "/x"},
         UrlCase{"http://h.example:99999999999/", "h.example", 2147483647, "/"},
-        // The path starts at the first "/" after the host's first appearance.
+        // The path starts at the first "/" after the host, even where the
+        // host's text recurs later or also occurs in the scheme.
         UrlCase{"http://example.com/see/example.com", "example.com", 80, "/see/example.com"},
         UrlCase{"http://a.example/x/http://b.example/", "a.example", 80, "/x/http://b.example/"},
+        UrlCase{"http://h/x", "h", 80, "/x"},
+        UrlCase{"http://HTTP:8080/cgi-bin/x", "http", 8080, "/cgi-bin/x"},
+        UrlCase{"http://:80/x", "", 80, "/x"},
         // Only ASCII letters are lowered; the trail byte 0x41 of a GBK
         // character stays as it is.
         UrlCase{"http://AB\xC4\x41.example/", "ab\xC4\x41.example", 80, "/"}));
