@@ -294,6 +294,18 @@ size_t onBody(char* data, size_t size, size_t count, void* userdata) {
     auto* exchange = static_cast<Exchange*>(userdata);
     size_t bytes = size * count;
     exchange->received += bytes;
+    // A reply that announces more than the limit is refused before any of it
+    // is kept: buffering tens of megabytes only to drop them holds the window
+    // up while the memory is copied and faulted in.
+    if (exchange->body.empty()) {
+        curl_off_t announced = -1;
+        if (curl().easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
+                                &announced) == CURLE_OK &&
+            announced > static_cast<curl_off_t>(maxHttpReplyBytes)) {
+            exchange->tooLarge = true;
+            return 0;
+        }
+    }
     if (exchange->body.size() + bytes > maxHttpReplyBytes) {
         exchange->tooLarge = true;
         return 0;

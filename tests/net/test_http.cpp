@@ -215,17 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Garbage", "this is not http\r\n\r\n", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Over the limit, with its length announced or sent in chunks, a reply gives
+// nothing; an announced one is refused before its body is taken in.
 TEST_F(HttpTest, OversizedReplyGivesNothing) {
+    auto sent = std::make_shared<std::atomic<size_t>>(0);
     WebServer web;
-    web.server().Get("/huge", [](const httplib::Request&, httplib::Response& res) {
-        const std::string block(1024 * 1024, 'h');
-        res.set_content_provider(maxHttpReplyBytes + block.size(), "text/plain",
-                                 [block](size_t, size_t, httplib::DataSink& sink) {
-                                     return sink.write(block.data(), block.size());
-                                 });
+    const std::string block(1024 * 1024, 'h');
+    auto provide = [block, sent](size_t, size_t, httplib::DataSink& sink) {
+        *sent += block.size();
+        return sink.write(block.data(), block.size());
+    };
+    web.server().Get("/announced", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(maxHttpReplyBytes + block.size(), "text/plain", provide);
+    });
+    web.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "text/plain", [provide, sent](size_t offset, httplib::DataSink& sink) {
+                if (offset > maxHttpReplyBytes) {
+                    sink.done();
+                    return true;
+                }
+                return provide(offset, 0, sink);
+            });
     });
     web.start();
-    EXPECT_EQ(httpRequest(web.url("/huge")), "");
+    EXPECT_EQ(httpRequest(web.url("/announced")), "");
+    EXPECT_LT(sent->load(), maxHttpReplyBytes / 4) << "the announced body was read in";
+    EXPECT_EQ(httpRequest(web.url("/chunked")), "");
 }
 
 TEST_F(HttpTest, ResponseHeadersAreThoseOfTheFinalReply) {
