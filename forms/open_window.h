@@ -40,15 +40,18 @@ public:
     // Builds the window from the layout of the program image in use (the
     // compiled one without an image) and binds its controls. Null when the
     // layout lacks controls; `missing` then names them.
-    static std::unique_ptr<OpenWindow> open(std::string* missing = nullptr) {
+    static std::unique_ptr<OpenWindow> open(std::string* missing = nullptr,
+                                            Window::Framing framing = Window::Framing::whole) {
         return fromLayout(
-            programWindowLayout(FormTraits<Form>::kId, &FormTraits<Form>::compiledLayout), missing);
+            programWindowLayout(FormTraits<Form>::kId, &FormTraits<Form>::compiledLayout), missing,
+            framing);
     }
 
     // The same from a given layout (tests that change a layout).
     static std::unique_ptr<OpenWindow> fromLayout(const WindowLayout& layout,
-                                                  std::string* missing = nullptr) {
-        std::unique_ptr<OpenWindow> owner(new OpenWindow(layout));
+                                                  std::string* missing = nullptr,
+                                                  Window::Framing framing = Window::Framing::whole) {
+        std::unique_ptr<OpenWindow> owner(new OpenWindow(layout, framing));
         std::optional<Form> form = FormTraits<Form>::bind(*owner->window_, missing);
         if (!form)
             return nullptr;
@@ -61,7 +64,8 @@ public:
     Form* operator->() { return &*form_; }
 
 private:
-    explicit OpenWindow(const WindowLayout& layout) : window_(std::make_unique<Window>(layout)) {}
+    OpenWindow(const WindowLayout& layout, Window::Framing framing)
+        : window_(std::make_unique<Window>(layout, framing)) {}
 
     std::unique_ptr<Window> window_;
     std::optional<Form> form_; // refers to *window_

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -78,7 +79,8 @@ private:
     Window& window_;
 };
 
-Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new WindowWidget(*this)) {
+Window::Window(const WindowLayout& layout, Framing framing)
+    : name_(layout.name), widget_(new WindowWidget(*this)) {
     widget_->setWindowTitle(toQString(layout.title));
     QFont font = widget_->font();
     font.setPixelSize(11);
@@ -95,7 +97,21 @@ Window::Window(const WindowLayout& layout) : name_(layout.name), widget_(new Win
     client_ = new QWidget(widget_);
     frame->addWidget(client_);
     client_->installEventFilter(new WindowInputRelay(*this, client_));
+    const bool frameFirst = framing == Framing::modalFrameFirst;
+    if (frameFirst) {
+        // The client area stays hidden until its controls exist, so that
+        // they appear together; the map request leaves at once.
+        client_->hide();
+        widget_->setWindowModality(Qt::ApplicationModal);
+        widget_->show();
+        QGuiApplication::sync();
+    }
     build(layout);
+    if (frameFirst) {
+        client_->show();
+        if (menuBar_)
+            menuBar_->show();
+    }
 }
 
 Window::~Window() {

@@ -24,7 +24,14 @@ class WindowWidget;
 // common mouse events (-1 press and so on) on the window's own surface.
 class Window {
 public:
-    explicit Window(const WindowLayout& layout);
+    // How a window reaches the screen. `modalFrameFirst` maps the empty frame
+    // (title, place, size, modal) before the controls are made, for the first
+    // window of the program: making controls lays out their texts, which
+    // loads the font database, and the player should see the window while
+    // that happens. It still opens through showModal().
+    enum class Framing { whole, modalFrameFirst };
+
+    explicit Window(const WindowLayout& layout, Framing framing = Framing::whole);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -124,7 +124,8 @@ void runLoginWindow(const std::string& storePath, const std::function<void()>& s
 
 void runLoginWindow(const std::string& storePath, const std::function<Window*()>& onScreen,
                     const std::function<void()>& signedIn) {
-    auto owner = OpenWindow<LoginWindow>::open();
+    // The login window is the first the player sees: its frame goes up first.
+    auto owner = OpenWindow<LoginWindow>::open(nullptr, Window::Framing::modalFrameFirst);
     if (!owner)
         return;
     // The handlers capture the session, which owns the window and with it

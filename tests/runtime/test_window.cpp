@@ -307,6 +307,39 @@ TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {
     EXPECT_LT(clock.elapsed(), 2000);
 }
 
+// A window whose frame goes up first ends like one built whole: its controls
+// shown (a hidden one still hidden), the window modal, and its created event
+// run once, when showModal opens it.
+TEST_F(WindowTest, FrameFirstWindowShowsItsControlsOnceBuilt) {
+    ControlLayout group = controlOf(ControlKind::GroupBox, "分组框1", 1, 5, 5, 200, 100);
+    ControlLayout account = controlOf(ControlKind::EditBox, "编辑框1", 2, 8, 18, 120, 20);
+    account.parent = 1;
+    ControlLayout button = controlOf(ControlKind::Button, "按钮1", 3, 8, 120, 80, 24);
+    ControlLayout hidden = controlOf(ControlKind::Label, "标签1", 4, 8, 150, 80, 16);
+    hidden.visible = false;
+    ControlLayout menu = menuOf("系統", 5, false);
+
+    Window window(windowOf("LoginWindow", {group, account, button, hidden, menu}),
+                  Window::Framing::modalFrameFirst);
+    EXPECT_TRUE(window.widget()->isVisible()) << "the frame is up before showModal";
+    EXPECT_EQ(window.widget()->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(window.isOpen());
+    for (const char* name : {"分组框1", "编辑框1", "按钮1"})
+        EXPECT_TRUE(window.find(utf8ToLocal(name))->widget()->isVisible()) << name;
+    EXPECT_FALSE(window.find(utf8ToLocal("标签1"))->widget()->isVisible());
+    ASSERT_NE(window.widget()->findChild<QMenuBar*>(), nullptr);
+    EXPECT_TRUE(window.widget()->findChild<QMenuBar*>()->isVisible());
+
+    int created = 0;
+    window.onCreated([&](const EventArgs&) {
+        ++created;
+        window.close();
+    });
+    window.showModal();
+    EXPECT_EQ(created, 1);
+    EXPECT_FALSE(window.isOpen());
+}
+
 TEST_F(WindowTest, ChoiceControlsKeepItemsAndValues) {
     ControlLayout kinds = controlOf(ControlKind::ComboBox, "组合框_类型", 1);
     kinds.items = {utf8ToLocal("请选择种类")};
