@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -58,6 +59,8 @@ ServerSettingsDialog::ServerSettingsDialog(std::string path, QWidget* parent)
     std::string ignored;
     Settings current =
         readSettingsFile(path_, defaultSettings(), ignored).value_or(defaultSettings());
+    // What this run uses where the command line chose another address.
+    Settings inForce = commandLineServers().over(current);
     auto* form = new QFormLayout;
     for (int k = 0; k < kFields; ++k) {
         fields_[k] = new QLineEdit(this);
@@ -65,6 +68,11 @@ ServerSettingsDialog::ServerSettingsDialog(std::string path, QWidget* parent)
         const std::string* service = serviceOf(current, k);
         fields_[k]->setText(toQString(service ? *service : current.proxy));
         form->addRow(toQString(utf8ToLocal(std::string(kCaptions[k]) + "：")), fields_[k]);
+        const std::string* used = serviceOf(inForce, k);
+        if (service && used && *used != *service)
+            form->addRow(QString(), new QLabel(toQString(utf8ToLocal("本次运行使用命令行的 ") +
+                                                         *used),
+                                               this));
     }
     fields_[kProxyField]->setPlaceholderText(QStringLiteral("host:port"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

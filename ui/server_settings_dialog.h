@@ -18,7 +18,8 @@ public:
     static constexpr int kFields = 5;
 
     // Opens on what the settings file at `path` holds (the defaults where it
-    // is silent).
+    // is silent); under a service the command line chose for this run, a line
+    // names the address in use.
     explicit ServerSettingsDialog(std::string path, QWidget* parent = nullptr);
 
     QLineEdit& field(int index) { return *fields_[index]; }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "game/services.h"
@@ -68,6 +70,12 @@ TEST_F(ServerSettings, SavesKeepsOtherLinesAndTakesEffectUnderTheCommandLine) {
 
     ServerSettingsDialog dialog(path);
     EXPECT_EQ(dialog.field(1).text().toStdString(), "http://old:1") << "opens on the file";
+    // The address the run uses instead of the file's is named, under its field only.
+    std::vector<std::string> notes;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("http://")))
+            notes.push_back(label->text().toStdString());
+    EXPECT_EQ(notes, std::vector<std::string>{"本次运行使用命令行的 http://from-command-line:9"});
     dialog.field(1).setText(QStringLiteral(" http://game.example:8080/ "));
     dialog.field(4).setText(QStringLiteral("127.0.0.1:3128"));
     ASSERT_TRUE(dialog.save());
