@@ -70,9 +70,8 @@ ServerSettingsDialog::ServerSettingsDialog(std::string path, QWidget* parent)
         form->addRow(toQString(utf8ToLocal(std::string(kCaptions[k]) + "：")), fields_[k]);
         const std::string* used = serviceOf(inForce, k);
         if (service && used && *used != *service)
-            form->addRow(QString(), new QLabel(toQString(utf8ToLocal("本次运行使用命令行的 ") +
-                                                         *used),
-                                               this));
+            form->addRow(QString(),
+                         new QLabel(toQString(utf8ToLocal("本次运行使用命令行的 ") + *used), this));
     }
     fields_[kProxyField]->setPlaceholderText(QStringLiteral("host:port"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
