@@ -48,9 +48,9 @@ public:
     }
 
     // The same from a given layout (tests that change a layout).
-    static std::unique_ptr<OpenWindow> fromLayout(const WindowLayout& layout,
-                                                  std::string* missing = nullptr,
-                                                  Window::Framing framing = Window::Framing::whole) {
+    static std::unique_ptr<OpenWindow>
+    fromLayout(const WindowLayout& layout, std::string* missing = nullptr,
+               Window::Framing framing = Window::Framing::whole) {
         std::unique_ptr<OpenWindow> owner(new OpenWindow(layout, framing));
         std::optional<Form> form = FormTraits<Form>::bind(*owner->window_, missing);
         if (!form)

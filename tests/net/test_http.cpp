@@ -229,14 +229,14 @@ TEST_F(HttpTest, OversizedReplyGivesNothing) {
         res.set_content_provider(maxHttpReplyBytes + block.size(), "text/plain", provide);
     });
     web.server().Get("/chunked", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_chunked_content_provider(
-            "text/plain", [provide, sent](size_t offset, httplib::DataSink& sink) {
-                if (offset > maxHttpReplyBytes) {
-                    sink.done();
-                    return true;
-                }
-                return provide(offset, 0, sink);
-            });
+        res.set_chunked_content_provider("text/plain",
+                                         [provide, sent](size_t offset, httplib::DataSink& sink) {
+                                             if (offset > maxHttpReplyBytes) {
+                                                 sink.done();
+                                                 return true;
+                                             }
+                                             return provide(offset, 0, sink);
+                                         });
     });
     web.start();
     EXPECT_EQ(httpRequest(web.url("/announced")), "");

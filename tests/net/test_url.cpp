@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"http://host.example?x=1", "host.example?x=1", 80, "/"},
         UrlCase{"http://host.example:8080?x=1", "host.example", 8080, "/"},
         // Without "http://" the host is whatever precedes the first "/".
-        UrlCase{"Game.Example/path?q=1", "game.example", 80, "/path?q=1"},
-        UrlCase{"", "", 80, "/"},
+        UrlCase{"Game.Example/path?q=1", "game.example", 80, "/path?q=1"}, UrlCase{"", "", 80, "/"},
         // The port counts for its leading number; no number is port 0.
         UrlCase{"http://h.example:abc/x", "h.example", 0, "/x"},
         UrlCase{"http://h.example:/x", "h.example", 0, "/x"},
