@@ -26,12 +26,8 @@ AccountSettingsStore::~AccountSettingsStore() {
 }
 
 bool AccountSettingsStore::connect(bool create) {
-    db_ = openStoreFile(path_, create);
-    if (db_ && storeExec(db_, kSchema))
-        return true;
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return false;
+    db_ = openStoreFile(path_, create, kSchema);
+    return db_ != nullptr;
 }
 
 bool AccountSettingsStore::open(const std::string& path) {

@@ -24,12 +24,8 @@ AccountStore::~AccountStore() {
 }
 
 bool AccountStore::connect(bool create) {
-    db_ = openStoreFile(path_, create);
-    if (db_ && exec(kSchema))
-        return true;
-    sqlite3_close(db_);
-    db_ = nullptr;
-    return false;
+    db_ = openStoreFile(path_, create, kSchema);
+    return db_ != nullptr;
 }
 
 bool AccountStore::exec(const char* sql) const {

@@ -26,11 +26,9 @@ ActivityStore::~ActivityStore() {
 
 bool ActivityStore::open(const std::string& path, const std::string& account) {
     close();
-    db_ = openStoreFile(path, false);
-    if (!storeExec(db_, kSchema)) {
-        close();
+    db_ = openStoreFile(path, false, kSchema);
+    if (!db_)
         return false;
-    }
     account_ = account;
     return true;
 }

@@ -24,7 +24,7 @@ bool storeFileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-sqlite3* openStoreFile(const std::string& path, bool create) {
+sqlite3* openStoreFile(const std::string& path, bool create, const char* schema) {
     if (path.empty())
         return nullptr;
     if (create) {
@@ -45,7 +45,7 @@ sqlite3* openStoreFile(const std::string& path, bool create) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
-    if (!storeExec(db, "PRAGMA synchronous=FULL")) {
+    if (!storeExec(db, "PRAGMA synchronous=FULL") || !storeExec(db, schema)) {
         sqlite3_close(db);
         return nullptr;
     }

@@ -18,11 +18,12 @@ inline constexpr int kStoreBusyTimeoutMs = 5000;
 // Whether anything (a link included) lies at path.
 bool storeFileExists(const std::string& path);
 
-// Opens the store file at path; with `create`, a missing file is first made
-// owner-only. Null when the file is missing (without `create`), is no SQLite
-// file, is a link or another user's; a file others may read is narrowed to
-// 0600. Every change is written through before it counts as done.
-sqlite3* openStoreFile(const std::string& path, bool create);
+// Opens the store file at path and makes sure `schema` (the caller's tables)
+// stands in it; with `create`, a missing file is first made owner-only. Null
+// when the file is missing (without `create`), is no SQLite file, is a link or
+// another user's, or the schema cannot be made; a file others may read is
+// narrowed to 0600. Every change is written through before it counts as done.
+sqlite3* openStoreFile(const std::string& path, bool create, const char* schema);
 
 // Runs SQL without results; false on any failure (or without a file).
 bool storeExec(sqlite3* db, const char* sql);
