@@ -24,6 +24,12 @@ const Captions& captions() {
     return converted;
 }
 
+// A scan is under way. Its page waits let the window run, so the button can
+// be pressed again inside it: "继续扫描" then only sets the caption back, and
+// the running scan goes on, rather than a second scan walking the same
+// friends from inside the first.
+bool scanRunning = false;
+
 // Whether the scan reads the friend's cars: not for the no-ticket list, not
 // for the player, not for a record without an account.
 bool scansFriend(MainWindow& main, const FriendRecord& f) {
@@ -60,6 +66,12 @@ void pressScanButton(MainWindow& main) {
 }
 
 void runScan(MainWindow& main) {
+    if (scanRunning)
+        return;
+    scanRunning = true;
+    struct EndOfScan {
+        ~EndOfScan() { scanRunning = false; }
+    } endOfScan;
     const ProgramState& state = programState();
     const int64_t done = textToInteger(main.标签_扫描数.text());
     if (done == 0)

@@ -18,7 +18,9 @@ void pressScanButton(MainWindow& main);
 // Scans from the friend after the last one counted, until all are counted,
 // the button reads "继续扫描" or the limit of cars found is reached (checked
 // before each friend). Friends on the no-ticket list and the player are
-// counted without reading their cars.
+// counted without reading their cars. One scan at a time: a call while a scan
+// is under way (from a press inside its page wait) returns at once, and the
+// running scan goes on as the caption then says.
 void runScan(MainWindow& main);
 
 // Lists the reportable cars of one friend's car page in the scan results and

@@ -207,4 +207,30 @@ TEST_F(ScanTest, StopAndContinue) {
     }
 }
 
+// "停止扫描" and then "继续扫描" pressed while one page is on its way: the
+// running scan goes on by itself and no second scan walks the same friends,
+// so the rows and counters are those of an undisturbed scan.
+TEST_F(ScanTest, StopAndContinueWithinOnePageWait) {
+    for (int inFlight : {1, 4}) {
+        setPagesInFlight(inFlight);
+        bool pressed = false;
+        setMessagePump([&](int maxWaitMs) {
+            if (!pressed && scanned() == "9") {
+                pressed = true;
+                main().按钮_开始扫描.click();
+                main().按钮_开始扫描.click();
+                EXPECT_EQ(caption(), utf8ToLocal("停止扫描"));
+            }
+            runtime.processPendingMessages(maxWaitMs);
+        });
+        main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
+        main().按钮_开始扫描.click();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(scanned(), "30");
+        EXPECT_EQ(found(), "29");
+        EXPECT_EQ(resultOwners(), ownersUpTo(kFriends));
+        EXPECT_EQ(caption(), utf8ToLocal("停止扫描"));
+    }
+}
+
 } // namespace
