@@ -82,9 +82,11 @@ void parkIntoSelectedLot(MainWindow& main) {
 }
 
 void runAutoPark(MainWindow& main) {
-    main.按钮4.setEnabled(false);
+    // While 详细 refreshes the friends' rows they are half written: park
+    // later, and leave 自动停车 as it is, so that it still answers then.
     if (!main.按钮3.enabled())
         return;
+    main.按钮4.setEnabled(false);
     refreshFriendDetails(main);
     ListView& friends = main.超级列表框_好友列表;
     const std::string& me = programState().loginAccount;

@@ -21,7 +21,7 @@ void parkIntoSelectedLot(MainWindow& main);
 
 // 按钮4 and the automation: the friends' lots are refreshed, then every clean
 // friend's lot that is not full is filled with idle cars. The player's own
-// row and the friends in the no-park list are passed over. Returns at once
-// while a refresh of the friends' details runs; 按钮4 stays disabled then
-// until a later run ends.
+// row and the friends in the no-park list are passed over. 按钮4 is disabled
+// while it runs. Returns at once, 按钮4 untouched, while a refresh of the
+// friends' details runs.
 void runAutoPark(MainWindow& main);

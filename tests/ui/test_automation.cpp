@@ -120,6 +120,21 @@ TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
     EXPECT_FALSE(programState().earnedExpTotal.empty());
 }
 
+// 自动停车 pressed while 详细 runs: nothing parks, and the button is left as
+// it was found, so that it still answers once 详细 is done.
+TEST_F(SignedInAutomation, AutoParkDuringTheDetailsRefreshLeavesTheButtonAsItWas) {
+    showPlayer();
+    const int idle = idleCars();
+    ASSERT_GT(idle, 0);
+    main().按钮3.setEnabled(false);
+    for (bool enabled : {true, false}) {
+        main().按钮4.setEnabled(enabled);
+        runAutoPark(main());
+        EXPECT_EQ(main().按钮4.enabled(), enabled);
+    }
+    EXPECT_EQ(idleCars(), idle);
+}
+
 // Every ticket asks for a code.
 class ChallengedAutomation : public SignedInAutomation {
 protected:
