@@ -1,6 +1,7 @@
 #include "ui/activity_view.h"
 
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include "game/activity.h"
 #include "image/runtime_services.h"
 #include "runtime/earnings_chart.h"
+#include "text/encoding.h"
 #include "text/numbers.h"
 #include "ui/activity_log.h"
 
@@ -29,6 +31,10 @@ struct ActivityLog {
     std::unique_ptr<EarningsChart> chart;
     QPointer<QWidget> chartHost;
     std::function<void(const std::string&)> echo;
+    // The account's records belong in the store's file: it existed at the
+    // sign-in. A record it does not take is then lost, and says so.
+    bool keeping = false;
+    std::function<void(const std::string&)> lossReport;
 
     MainWindow* liveWindow() const { return window ? main : nullptr; }
 };
@@ -54,15 +60,20 @@ void drawChart(ActivityLog& log) {
 
 void take(const Activity& activity) {
     ActivityLog& log = activityLog();
-    log.store.append(activity);
+    const bool lost = log.keeping && !log.store.append(activity);
     log.run.push_back(activity);
     if (log.echo)
         log.echo(activityLine(activity));
+    if (lost && log.lossReport)
+        log.lossReport(activityLine(activity));
     MainWindow* main = log.liveWindow();
     if (!main)
         return;
+    std::vector<std::string> row = rowOf(activity);
+    if (lost)
+        row.back() += ' ' + utf8ToLocal("记录写入失败");
     ListView& list = main->超级列表框_记录;
-    list.insertRow(0, rowOf(activity));
+    list.insertRow(0, std::move(row));
     while (list.rowCount() > kShownRecords)
         list.removeRow(list.rowCount() - 1);
     if (activity.succeeded)
@@ -77,6 +88,9 @@ void startActivityLog(MainWindow& main, const std::string& storePath, const std:
     log.main = &main;
     log.window = main.window.widget();
     log.startSeconds = textToDateSerial(activityTimeNow()) * 86400.0;
+    // Without a file (no account remembered yet) the run's records are
+    // shown only; an existing file that will not open loses each record.
+    log.keeping = !storePath.empty() && ::access(storePath.c_str(), F_OK) == 0;
     log.store.open(storePath, account);
     std::vector<ListRow> rows;
     for (const Activity& activity : log.store.recent(kShownRecords))
@@ -97,6 +111,10 @@ void stopActivityLog() {
 
 void setActivityEcho(std::function<void(const std::string& line)> echo) {
     activityLog().echo = std::move(echo);
+}
+
+void setActivityLossReport(std::function<void(const std::string& line)> report) {
+    activityLog().lossReport = std::move(report);
 }
 
 void showActivityPage(MainWindow& main) {

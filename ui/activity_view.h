@@ -10,8 +10,10 @@
 // into the run's earnings chart, and to an echo (headless: standard output).
 
 // Starts the log for `account` after a successful sign-in, the store's file at
-// storePath (an empty path or a file that cannot be opened: the run's records
-// are shown but not kept). The list shows the account's latest records, newest
+// storePath (an empty path or no file yet: the run's records are shown but not
+// kept). A record that an existing file does not take (it will not open, or
+// the write fails) shows "记录写入失败" after its result in the list, and goes
+// to the loss report. The list shows the account's latest records, newest
 // first. A log started earlier ends first. The log ends with the program, or
 // with the main window.
 void startActivityLog(MainWindow& main, const std::string& storePath, const std::string& account);
@@ -21,6 +23,9 @@ void stopActivityLog();
 
 // Receives each record as a line (GBK, activityLine), besides the window.
 void setActivityEcho(std::function<void(const std::string& line)> echo);
+
+// Receives the line (GBK, activityLine) of each record the store did not take.
+void setActivityLossReport(std::function<void(const std::string& line)> report);
 
 // The "记录" page is shown: its chart is made on the first showing (the chart
 // libraries load then) and drawn from the run's records.

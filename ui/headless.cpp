@@ -258,6 +258,11 @@ void printActivity(const std::string& line) {
     std::fflush(stdout);
 }
 
+void reportLostActivity(const std::string& line) {
+    std::fprintf(stderr, "voxa-assistant: %s: %s\n", shown(utf8ToLocal("记录写入失败")).c_str(),
+                 shown(line).c_str());
+}
+
 } // namespace
 
 int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
@@ -311,6 +316,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     }
     std::fprintf(stderr, "voxa-assistant: signed in as %s\n", result.account.c_str());
     setActivityEcho(printActivity);
+    setActivityLossReport(reportLostActivity);
     finishSignIn(main, storePath);
     loadCarCatalogue(main);
     // With automatic parking on in the player's settings, the idle cars park

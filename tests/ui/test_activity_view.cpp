@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/loaded_libraries.h"
+#include "tests/support/temporary_folder.h"
 #include "text/encoding.h"
+#include "ui/account_store.h"
 #include "ui/activity_view.h"
 
 namespace {
@@ -19,6 +22,7 @@ protected:
     void TearDown() override {
         stopActivityLog();
         setActivityEcho(nullptr);
+        setActivityLossReport(nullptr);
         GameTest::TearDown();
     }
 };
@@ -69,6 +73,44 @@ TEST_F(ActivityView, CommandsGoToTheTopOfTheListTheEchoAndTheChart) {
     EXPECT_EQ(list.rowCount(), 2);
     startActivityLog(main(), {}, kDemoPlayer);
     EXPECT_EQ(list.rowCount(), 0) << "no store: nothing from earlier runs";
+}
+
+// A record that the store's file does not take says so in its row and in the
+// loss report; without a file (nothing remembered yet) records are only shown,
+// as designed, and a sound file keeps them without a word.
+TEST_F(ActivityView, ARecordTheStoreDoesNotTakeSaysSo) {
+    enum class File { None, Store, NotAStore };
+    const struct {
+        File file;
+        bool lost;
+    } cases[] = {{File::None, false}, {File::Store, false}, {File::NotAStore, true}};
+    const std::string lostWords = utf8ToLocal("记录写入失败");
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        const std::string path = folder.file("use.edb");
+        if (c.file == File::Store) {
+            AccountStore store;
+            ASSERT_TRUE(store.open(path));
+        } else if (c.file == File::NotAStore) {
+            std::FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fputs("not a store, but the player's file all the same\n", f);
+            std::fclose(f);
+        }
+        std::vector<std::string> reported;
+        setActivityLossReport([&reported](const std::string& line) { reported.push_back(line); });
+        startActivityLog(main(), path, kDemoPlayer);
+        main().按钮4.setEnabled(false);
+        parkCar(main(), "2", "2000001", "100002");
+
+        ListView& list = main().超级列表框_记录;
+        ASSERT_EQ(list.rowCount(), 1);
+        const std::string result = list.cellText(0, 7);
+        EXPECT_EQ(result.find(lostWords) != std::string::npos, c.lost) << localToUtf8(result);
+        EXPECT_EQ(reported.size(), c.lost ? 1u : 0u);
+        EXPECT_EQ(localToUtf8(list.cellText(0, 1)), "停车") << "the rest of the row as ever";
+        stopActivityLog();
+    }
 }
 
 } // namespace
