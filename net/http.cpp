@@ -1,3 +1,6 @@
+// The protocol bit masks serve libcurl before 7.85, which lacks the named
+// lists; newer headers mark them deprecated.
+#define CURL_DISABLE_DEPRECATION
 #include "net/http.h"
 
 #include <algorithm>
@@ -252,6 +255,16 @@ template <typename T> bool set(CURL* easy, CURLoption option, T value) {
     return curl().easy_setopt(easy, option, value) == CURLE_OK;
 }
 
+// Plain HTTP only, for the request and for every redirect it follows: https
+// addresses are refused, so no redirect may lead to one either. libcurl before
+// 7.85 knows only the bit masks.
+bool limitToHttp(CURL* easy) {
+    return (set(easy, CURLOPT_PROTOCOLS_STR, "http") ||
+            set(easy, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTP})) &&
+           (set(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http") ||
+            set(easy, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTP}));
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* userdata);
 size_t onHeader(char* data, size_t size, size_t count, void* userdata);
 
@@ -374,25 +387,24 @@ bool prepare(Exchange& exchange, std::string_view url, const HttpRequestOptions&
         return false;
 
     CURL* h = exchange.easy.get();
-    bool ready =
-        set(h, CURLOPT_URL, exchange.target.c_str()) && set(h, CURLOPT_PROTOCOLS_STR, "http") &&
-        set(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") &&
-        set(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) && set(h, CURLOPT_NOSIGNAL, 1L) &&
-        set(h, CURLOPT_SHARE, process->share) && set(h, CURLOPT_COOKIEFILE, "") &&
-        set(h, CURLOPT_FOLLOWLOCATION, 1L) && set(h, CURLOPT_MAXREDIRS, 20L) &&
-        // Bodies arrive as sent: no Accept-Encoding, no decoding.
-        set(h, CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
-        // Large reads for the friend list's megabytes; small replies are
-        // unaffected.
-        set(h, CURLOPT_BUFFERSIZE, 256L * 1024) &&
-        // An empty proxy means a direct connection whatever the
-        // environment's proxy variables say.
-        set(h, CURLOPT_PROXY, exchange.proxy.c_str()) && set(h, CURLOPT_NOPROXY, "") &&
-        set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs)) &&
-        set(h, CURLOPT_HTTPHEADER, exchange.headers->get()) &&
-        set(h, CURLOPT_WRITEFUNCTION, &onBody) && set(h, CURLOPT_WRITEDATA, &exchange) &&
-        set(h, CURLOPT_HEADERFUNCTION, &onHeader) && set(h, CURLOPT_HEADERDATA, &exchange) &&
-        set(h, CURLOPT_PRIVATE, &exchange);
+    bool ready = set(h, CURLOPT_URL, exchange.target.c_str()) && limitToHttp(h) &&
+                 set(h, CURLOPT_HTTP_VERSION, long{CURL_HTTP_VERSION_1_1}) &&
+                 set(h, CURLOPT_NOSIGNAL, 1L) && set(h, CURLOPT_SHARE, process->share) &&
+                 set(h, CURLOPT_COOKIEFILE, "") && set(h, CURLOPT_FOLLOWLOCATION, 1L) &&
+                 set(h, CURLOPT_MAXREDIRS, 20L) &&
+                 // Bodies arrive as sent: no Accept-Encoding, no decoding.
+                 set(h, CURLOPT_HTTP_CONTENT_DECODING, 0L) &&
+                 // Large reads for the friend list's megabytes; small replies are
+                 // unaffected.
+                 set(h, CURLOPT_BUFFERSIZE, 256L * 1024) &&
+                 // An empty proxy means a direct connection whatever the
+                 // environment's proxy variables say.
+                 set(h, CURLOPT_PROXY, exchange.proxy.c_str()) && set(h, CURLOPT_NOPROXY, "") &&
+                 set(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connectMs)) &&
+                 set(h, CURLOPT_HTTPHEADER, exchange.headers->get()) &&
+                 set(h, CURLOPT_WRITEFUNCTION, &onBody) && set(h, CURLOPT_WRITEDATA, &exchange) &&
+                 set(h, CURLOPT_HEADERFUNCTION, &onHeader) &&
+                 set(h, CURLOPT_HEADERDATA, &exchange) && set(h, CURLOPT_PRIVATE, &exchange);
     if (post) {
         exchange.postBody = options.body;
         ready = ready && set(h, CURLOPT_POST, 1L) &&

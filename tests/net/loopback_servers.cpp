@@ -132,6 +132,11 @@ SilentServer::SilentServer(Queue queue) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
+bool SilentServer::contacted() const {
+    pollfd entry{listener_, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
+}
+
 SilentServer::~SilentServer() {
     for (int fd : fillers_)
         ::close(fd);

@@ -279,6 +279,25 @@ TEST_F(HttpTest, PostRedirectedBySeeOtherEndsInAGet) {
 
 // ---- where requests may not go ------------------------------------------------
 
+// Only plain HTTP is spoken, so a redirect to any other scheme ends the
+// request: the address it names is never contacted. The plain redirect shows
+// that the probe sees a contact.
+TEST_F(HttpTest, RedirectsFollowOnlyToPlainHttp) {
+    setHttpTimeouts({300, 300, 300});
+    for (const auto& [scheme, followed] : {std::pair{"http", true}, std::pair{"https", false}}) {
+        SilentServer target;
+        WebServer web;
+        const std::string location =
+            std::string(scheme) + "://127.0.0.1:" + std::to_string(target.port()) + "/";
+        web.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(location);
+        });
+        web.start();
+        EXPECT_EQ(httpRequest(web.url("/away")), "") << scheme;
+        EXPECT_EQ(target.contacted(), followed) << scheme;
+    }
+}
+
 TEST_F(HttpTest, UnusableUrlsSendNothing) {
     CaptureServer server(okReply);
     std::string port = std::to_string(server.port());
