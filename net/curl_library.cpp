@@ -52,3 +52,7 @@ const CurlLibrary* curlLibrary() {
     static const CurlLibrary* library = load();
     return library;
 }
+
+const CurlLibrary& curl() {
+    return *curlLibrary();
+}

@@ -32,3 +32,7 @@ struct CurlLibrary {
 // for it) and kept for the whole run; null when the library or one of its
 // entry points cannot be found.
 const CurlLibrary* curlLibrary();
+
+// The loaded library's entry points, for code that runs only where
+// curlLibrary() has answered (directly or through a handle it made possible).
+const CurlLibrary& curl();

@@ -50,6 +50,20 @@ int leadingInteger(std::string_view text) {
     return static_cast<int>(value);
 }
 
+bool isHostChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+}
+
+bool hasControlBytes(std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string hostOfUrl(std::string_view url) {
@@ -74,4 +88,40 @@ std::string pathOfUrl(std::string_view url) {
     if (slash == std::string_view::npos)
         return "/";
     return std::string(url.substr(slash));
+}
+
+std::optional<std::string> requestTargetOfUrl(std::string_view url) {
+    if (hasControlBytes(url))
+        return std::nullopt;
+    std::string host = hostOfUrl(url);
+    if (host.empty())
+        return std::nullopt;
+    for (char c : host) {
+        if (!isHostChar(c))
+            return std::nullopt;
+    }
+    int port = portOfUrl(url);
+    if (port < 0 || port > 65535)
+        return std::nullopt;
+    std::string target = "http://";
+    target += host;
+    if (port != 0 && port != 80) {
+        target += ':';
+        target += std::to_string(port);
+    }
+    for (char c : pathOfUrl(url)) {
+        if (c == ' ')
+            target += "%20";
+        else
+            target += c;
+    }
+    return target;
+}
+
+std::optional<std::string> proxyUrlOf(std::string_view hostPort) {
+    if (hostPort.empty())
+        return std::string();
+    if (hasControlBytes(hostPort))
+        return std::nullopt;
+    return "http://" + std::string(hostPort);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,14 @@ int portOfUrl(std::string_view url);
 // The path from the first "/" after the host to the end, query included; "/"
 // when there is none.
 std::string pathOfUrl(std::string_view url);
+
+// The URL a request is sent to, rebuilt from the host, port and path above:
+// "http://", the host, ":port" unless it is 80 (or 0), and the path with its
+// blanks percent-encoded. Unset for a URL with control bytes, no host, a port
+// outside 0 to 65535, or a host that could not be a name (one carrying "@",
+// "?" or other URL syntax would move the request elsewhere).
+std::optional<std::string> requestTargetOfUrl(std::string_view url);
+
+// The proxy URL for a "host:port" text: empty for an empty text (a direct
+// connection), unset for one with control bytes.
+std::optional<std::string> proxyUrlOf(std::string_view hostPort);

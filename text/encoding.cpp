@@ -9,7 +9,7 @@
 namespace {
 
 constexpr char kLocalCodePage[] = "CP936";
-constexpr char kReplacement = '?';
+constexpr std::string_view kReplacement = "?";
 constexpr std::string_view kUtf8Replacement = "\xEF\xBF\xBD";
 
 // One iconv descriptor per direction and thread, opened on first use: opening
@@ -28,8 +28,11 @@ public:
 
     // Converts as much of [in, in+size) as it can, appending to out. Returns
     // the number of input bytes consumed; stops at the first sequence that
-    // cannot be converted (or is incomplete).
+    // cannot be converted (or is incomplete). A descriptor that could not be
+    // opened converts nothing.
     size_t convert(const char* in, size_t size, std::string& out) {
+        if (!valid())
+            return 0;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in);
         size_t left = size;
@@ -84,6 +87,49 @@ size_t asciiRunLength(const char* s, size_t size) {
     return i;
 }
 
+// Converts the bytes, appending to out. Where the converter stops, the
+// replacement goes out instead of the bytes that skipped(rest) counts (at
+// least one), and converting goes on after them.
+template <typename Skipped>
+void convertReplacing(Converter& converter, std::string_view bytes, std::string_view replacement,
+                      Skipped skipped, std::string& out) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        i += converter.convert(bytes.data() + i, bytes.size() - i, out);
+        if (i >= bytes.size())
+            break;
+        out.append(replacement);
+        i += skipped(bytes.substr(i));
+    }
+}
+
+// Converts a text up to its first zero byte, appending to out. Replies are
+// mostly ASCII mark-up, which is the same in both code pages: such runs pass
+// through as they stand, and only the runs between them are converted. With
+// pairs, a run of odd length also takes the byte after it, which a GBK lead
+// byte takes as its trail even where it is ASCII.
+template <typename Skipped>
+void convertText(Converter& converter, std::string_view text, bool pairs,
+                 std::string_view replacement, Skipped skipped, std::string& out) {
+    const char* s = text.data();
+    const size_t size = text.size();
+    size_t i = 0;
+    while (i < size) {
+        size_t run = asciiRunLength(s + i, size - i);
+        out.append(s + i, run);
+        i += run;
+        if (i >= size || s[i] == '\0')
+            break;
+        size_t end = i;
+        while (end < size && static_cast<unsigned char>(s[end]) >= 0x80)
+            ++end;
+        if (pairs && end < size && s[end] != '\0' && ((end - i) % 2) == 1)
+            ++end;
+        convertReplacing(converter, text.substr(i, end - i), replacement, skipped, out);
+        i = end;
+    }
+}
+
 } // namespace
 
 Utf8Character firstUtf8Character(std::string_view utf8) {
@@ -123,83 +169,43 @@ Utf8Character firstUtf8Character(std::string_view utf8) {
 std::string utf8ToLocal(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const char* s = utf8.data();
-    size_t size = utf8.size();
-    size_t i = 0;
-    Converter& converter = utf8ToGbk();
-    while (i < size) {
-        // Replies are mostly ASCII mark-up; pass such runs through as they stand.
-        size_t run = asciiRunLength(s + i, size - i);
-        out.append(s + i, run);
-        i += run;
-        if (i >= size || s[i] == '\0')
-            break;
-        size_t end = i;
-        while (end < size && static_cast<unsigned char>(s[end]) >= 0x80)
-            ++end;
-        while (i < end) {
-            i += converter.valid() ? converter.convert(s + i, end - i, out) : 0;
-            if (i >= end)
-                break;
-            // A character GBK cannot show, or bytes that are no UTF-8: one "?"
-            // for the whole sequence, or for the single stray byte.
-            size_t length = firstUtf8Character(utf8.substr(i, end - i)).length;
-            out.push_back(kReplacement);
-            i += length ? length : 1;
-        }
-    }
+    // A character GBK cannot show, or bytes that are no UTF-8: one "?" for the
+    // whole sequence, or for the single stray byte.
+    convertText(
+        utf8ToGbk(), utf8, false, kReplacement,
+        [](std::string_view rest) {
+            size_t length = firstUtf8Character(rest).length;
+            return length ? length : 1;
+        },
+        out);
     return out;
 }
 
 std::string wideToLocal(std::u16string_view wide) {
-    size_t units = wide.find(u'\0');
-    if (units == std::u16string_view::npos)
-        units = wide.size();
+    wide = wide.substr(0, wide.find(u'\0'));
     std::string out;
-    out.reserve(units * 2);
-    Converter& converter = utf16ToGbk();
-    size_t i = 0;
-    while (i < units) {
-        const char* bytes = reinterpret_cast<const char*>(wide.data() + i);
-        size_t consumed = converter.valid() ? converter.convert(bytes, (units - i) * 2, out) : 0;
-        i += consumed / 2;
-        if (i >= units)
-            break;
-        // An unpaired surrogate or a character outside GBK.
-        bool pair = i + 1 < units && wide[i] >= 0xD800 && wide[i] <= 0xDBFF &&
-                    wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
-        out.push_back(kReplacement);
-        i += pair ? 2 : 1;
-    }
+    out.reserve(wide.size() * 2);
+    // An unpaired surrogate or a character outside GBK: one "?" for the unit,
+    // or for the pair.
+    const std::string_view bytes(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+    convertReplacing(
+        utf16ToGbk(), bytes, kReplacement,
+        [&](std::string_view rest) -> size_t {
+            const std::u16string_view units = wide.substr(wide.size() - rest.size() / 2);
+            const bool pair = units.size() >= 2 && units[0] >= 0xD800 && units[0] <= 0xDBFF &&
+                              units[1] >= 0xDC00 && units[1] <= 0xDFFF;
+            return pair ? 4 : 2;
+        },
+        out);
     return out;
 }
 
 std::string localToUtf8(std::string_view local) {
     std::string out;
     out.reserve(local.size() + local.size() / 2);
-    const char* s = local.data();
-    size_t size = local.size();
-    size_t i = 0;
-    Converter& converter = gbkToUtf8();
-    while (i < size) {
-        size_t run = asciiRunLength(s + i, size - i);
-        out.append(s + i, run);
-        i += run;
-        if (i >= size || s[i] == '\0')
-            break;
-        size_t end = i;
-        while (end < size && static_cast<unsigned char>(s[end]) >= 0x80)
-            ++end;
-        // A lead byte takes the next byte as its trail, which may be ASCII.
-        if (end < size && s[end] != '\0' && ((end - i) % 2) == 1)
-            ++end;
-        while (i < end) {
-            i += converter.valid() ? converter.convert(s + i, end - i, out) : 0;
-            if (i >= end)
-                break;
-            out.append(kUtf8Replacement);
-            ++i;
-        }
-    }
+    // Each byte that is no GBK becomes U+FFFD.
+    convertText(
+        gbkToUtf8(), local, true, kUtf8Replacement, [](std::string_view) { return size_t{1}; },
+        out);
     return out;
 }

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <cctype>
-#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdexcept>
@@ -128,8 +127,17 @@ SilentServer::SilentServer(Queue queue) {
         ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         fillers_.push_back(fd);
     }
-    // Let the handshakes settle into the queue.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The queue is full once the first filler's handshake has completed:
+    // wait for that rather than for a time.
+    if (!fillers_.empty()) {
+        pollfd entry{fillers_.front(), POLLOUT, 0};
+        ::poll(&entry, 1, 10000);
+    }
+}
+
+bool SilentServer::contacted() const {
+    pollfd entry{listener_, POLLIN, 0};
+    return ::poll(&entry, 1, 0) > 0;
 }
 
 SilentServer::~SilentServer() {

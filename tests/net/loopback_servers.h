@@ -45,6 +45,10 @@ public:
     SilentServer& operator=(const SilentServer&) = delete;
 
     int port() const { return port_; }
+    // Whether a connection has reached the open queue: the system completes
+    // the handshake before the client's connect returns, so this holds as soon
+    // as any client has connected.
+    bool contacted() const;
 
 private:
     int listener_ = -1;

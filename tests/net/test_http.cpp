@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -21,6 +22,20 @@ const std::string acceptLine =
     "application/x-shockwave-flash, application/vnd.ms-excel, application/vnd.ms-powerpoint, "
     "application/msword, */*\r\n";
 const std::string agentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
+
+// Waits, on a server's thread, until the condition holds: servers wait for
+// the client's progress rather than sleeping for a time that a loaded machine
+// might overrun. False after ten seconds, so that a client that never brings
+// the condition about fails the test instead of hanging it.
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -130,14 +145,15 @@ TEST_F(HttpTest, CompletedHeaderBlockIsHandedBack) {
 }
 
 // Without "Expect: 100-continue" a large form goes at once, head and body
-// together, also to servers that never send an interim reply.
+// together, also to servers that never send an interim reply. The head shows
+// the difference; the time bound is generous, for a loaded machine.
 TEST_F(HttpTest, LargeBodyGoesWithoutWaitingForContinue) {
     CaptureServer server(okReply);
     std::string body(2 * 1024 * 1024, 'f');
     auto start = Clock::now();
     EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/", "POST", body),
               "ok");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(9));
     std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     std::string head = requests[0].substr(0, requests[0].find("\r\n\r\n") + 4);
@@ -279,6 +295,25 @@ TEST_F(HttpTest, PostRedirectedBySeeOtherEndsInAGet) {
 
 // ---- where requests may not go ------------------------------------------------
 
+// Only plain HTTP is spoken, so a redirect to any other scheme ends the
+// request: the address it names is never contacted. The plain redirect shows
+// that the probe sees a contact.
+TEST_F(HttpTest, RedirectsFollowOnlyToPlainHttp) {
+    setHttpTimeouts({300, 300, 300});
+    for (const auto& [scheme, followed] : {std::pair{"http", true}, std::pair{"https", false}}) {
+        SilentServer target;
+        WebServer web;
+        const std::string location =
+            std::string(scheme) + "://127.0.0.1:" + std::to_string(target.port()) + "/";
+        web.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect(location);
+        });
+        web.start();
+        EXPECT_EQ(httpRequest(web.url("/away")), "") << scheme;
+        EXPECT_EQ(target.contacted(), followed) << scheme;
+    }
+}
+
 TEST_F(HttpTest, UnusableUrlsSendNothing) {
     CaptureServer server(okReply);
     std::string port = std::to_string(server.port());
@@ -404,8 +439,10 @@ TEST_F(HttpTest, ProgramProxyCarriesRequestsWithoutOneOfTheirOwn) {
 
 // ---- time-outs ----------------------------------------------------------------------
 
+// The upper bounds leave room for a loaded machine, and stay well below the
+// limits that must not be the ones to end the request.
 TEST_F(HttpTest, SilentServerGivesNothingWithinTheTimeout) {
-    setHttpTimeouts({300, 300, 300});
+    setHttpTimeouts({300, 300, 300, 600000});
     SilentServer server;
     std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
     // The large body cannot all go out, as nobody reads it: the send limit
@@ -415,57 +452,66 @@ TEST_F(HttpTest, SilentServerGivesNothingWithinTheTimeout) {
         EXPECT_EQ(httpRequest(url, "POST", body), "");
         auto elapsed = Clock::now() - start;
         EXPECT_GE(elapsed, std::chrono::milliseconds(250)) << body.size();
-        EXPECT_LT(elapsed, std::chrono::seconds(5)) << body.size();
+        EXPECT_LT(elapsed, std::chrono::seconds(50)) << body.size();
     }
 }
 
 TEST_F(HttpTest, ConnectionThatNeverCompletesGivesNothing) {
     // Only the connect limit is short, so only it can end the request in time.
-    setHttpTimeouts({300, 10000, 10000});
+    setHttpTimeouts({300, 600000, 600000, 600000});
     SilentServer server(SilentServer::Queue::full);
     auto start = Clock::now();
     EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(server.port()) + "/"), "");
     auto elapsed = Clock::now() - start;
     EXPECT_GE(elapsed, std::chrono::milliseconds(250));
-    EXPECT_LT(elapsed, std::chrono::seconds(5));
+    EXPECT_LT(elapsed, std::chrono::seconds(50));
 }
 
-// The receive limit counts from the last byte: a reply that keeps coming is
-// read to its end within the total limit, one that stalls midway is dropped,
-// and so is one that keeps coming past the total limit.
+// The receive limit counts from the last byte: a reply that keeps coming
+// (fifteen pieces, each a tenth of the limit apart, longer in all than the
+// limit) is read to its end, one that stalls midway is dropped, and so is one
+// that keeps coming past the total limit. A loaded machine only lengthens the
+// pauses that must end a request.
 TEST_F(HttpTest, ReceiveLimitCountsFromTheLastByte) {
     struct {
         int pauseMs;
+        int receiveMs;
         int totalMs;
         std::string expected;
-    } cases[] = {{150, 120000, "abababababab"}, {1200, 120000, ""}, {150, 500, ""}};
+    } cases[] = {
+        {100, 1000, 120000, std::string(30, 'a')}, {1200, 300, 120000, ""}, {150, 10000, 500, ""}};
     for (const auto& c : cases) {
-        setHttpTimeouts({600, 600, 600, c.totalMs});
+        setHttpTimeouts({10000, 10000, c.receiveMs, c.totalMs});
         WebServer web;
         int pauseMs = c.pauseMs;
         web.server().Get("/slow", [pauseMs](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider(
                 "text/plain", [pauseMs](size_t offset, httplib::DataSink& sink) {
-                    if (offset >= 12) {
+                    if (offset >= 30) {
                         sink.done();
                         return true;
                     }
                     // The first piece comes at once, so a stall is midway.
                     if (offset > 0)
                         std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-                    return sink.write("ab", 2);
+                    return sink.write("aa", 2);
                 });
         });
         web.start();
-        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected) << c.pauseMs << " " << c.totalMs;
+        EXPECT_EQ(httpRequest(web.url("/slow")), c.expected)
+            << c.pauseMs << " " << c.receiveMs << " " << c.totalMs;
     }
 }
 
 // ---- the window stays live ----------------------------------------------------
 
+// Each piece of the body goes out once the pump has run since the one
+// before, so the pump must run after every piece for the body to come
+// promptly.
 TEST_F(HttpTest, PumpRunsWhileASlowBodyArrives) {
     WebServer web;
-    std::atomic<int> chunksSent{0};
+    std::atomic<int> piecesSent{0};
+    std::atomic<int> piecesPumped{0}; // pieces sent when the pump last ran
     web.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
             if (offset >= 5) {
@@ -473,28 +519,29 @@ TEST_F(HttpTest, PumpRunsWhileASlowBodyArrives) {
                 return true;
             }
             sink.write("x", 1);
-            ++chunksSent;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ++piecesSent;
+            waitUntil([&] { return piecesPumped >= piecesSent; });
             return true;
         });
     });
     web.start();
-    int calls = 0;
-    int callsMidBody = 0;
+    int midBody = 0; // pieces 1 to 4 after which the pump ran
     setMessagePump([&](int maxWaitMs) {
         EXPECT_EQ(maxWaitMs, 0);
-        ++calls;
-        if (chunksSent > 0 && chunksSent < 5)
-            ++callsMidBody;
+        const int sent = piecesSent;
+        if (sent > piecesPumped && sent < 5)
+            ++midBody;
+        piecesPumped = sent;
     });
     EXPECT_EQ(httpRequest(web.url("/slow")), "xxxxx");
-    EXPECT_GE(callsMidBody, 5);
-    EXPECT_GE(calls, callsMidBody);
+    EXPECT_EQ(midBody, 4);
 }
 
+// The outer body ends only once the inner request has been answered.
 TEST_F(HttpTest, RequestStartedFromThePumpRunsInsideAnother) {
     WebServer web;
     std::atomic<bool> outerStarted{false};
+    std::atomic<bool> innerAnswered{false};
     web.server().Get("/outer", [&](const httplib::Request&, httplib::Response& res) {
         res.set_chunked_content_provider("text/plain", [&](size_t offset, httplib::DataSink& sink) {
             if (offset >= 6) {
@@ -503,12 +550,13 @@ TEST_F(HttpTest, RequestStartedFromThePumpRunsInsideAnother) {
             }
             sink.write("outer!", 6);
             outerStarted = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            waitUntil([&] { return innerAnswered.load(); });
             return true;
         });
     });
-    web.server().Post("/inner", [](const httplib::Request& req, httplib::Response& res) {
+    web.server().Post("/inner", [&](const httplib::Request& req, httplib::Response& res) {
         res.set_content("inner:" + req.body, "text/plain");
+        innerAnswered = true;
     });
     web.start();
 
@@ -551,9 +599,7 @@ TEST_F(HttpTest, RequestsOfAGroupRunSideBySide) {
     std::atomic<int> arrived{0};
     web.server().Get("/meet", [&](const httplib::Request& req, httplib::Response& res) {
         ++arrived;
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (arrived < 3 && Clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitUntil([&] { return arrived >= 3; });
         res.set_content((arrived >= 3 ? "met " : "alone ") + req.get_param_value("n"),
                         "text/plain");
     });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 #include "net/url.h"
@@ -52,5 +53,34 @@ INSTANTIATE_TEST_SUITE_P(
         // Only ASCII letters are lowered; the trail byte 0x41 of a GBK
         // character stays as it is.
         UrlCase{"http://AB\xC4\x41.example/", "ab\xC4\x41.example", 80, "/"}));
+
+// Where a request goes: the cuts above put together again, or nothing for a
+// URL that could move the request elsewhere or break its head.
+TEST(RequestTarget, RebuildsTheUrlOrRefusesIt) {
+    const struct {
+        std::string url;
+        std::optional<std::string> target;
+    } cases[] = {
+        {"HTTP://Game.Example:8080/a b/x?q= 1#f", "http://game.example:8080/a%20b/x?q=%201#f"},
+        {"http://h.example:80/x", "http://h.example/x"},
+        {"http://h.example:abc/x", "http://h.example/x"},
+        {"h.example", "http://h.example/"},
+        {"http://user@h.example/", std::nullopt},
+        {"http://h.example/a\r\nX-Injected: 1", std::nullopt},
+        {"http://h.example/a\x7F", std::nullopt},
+        {"http://:80/x", std::nullopt},
+        {"http://h.example?q=1", std::nullopt},
+        {"http://h.example:70000/", std::nullopt},
+        {"http://h.example:-1/", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(requestTargetOfUrl(c.url), c.target) << c.url;
+}
+
+TEST(ProxyUrl, EmptyMeansDirectAndControlBytesAreRefused) {
+    EXPECT_EQ(proxyUrlOf(""), "");
+    EXPECT_EQ(proxyUrlOf("127.0.0.1:8080"), "http://127.0.0.1:8080");
+    EXPECT_EQ(proxyUrlOf("127.0.0.1:8080\r\nX: 1"), std::nullopt);
+}
 
 } // namespace
