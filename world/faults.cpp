@@ -11,6 +11,7 @@
 
 #include "text/encoding.h"
 #include "text/support.h"
+#include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/pages.h"
 #include "world/random_bytes.h"
@@ -285,8 +286,7 @@ void addFaultControl(httplib::Server& server, FaultPlan& plan) {
             auto rule = parseFaultRule(req.get_param_value("rule", i));
             if (!rule) {
                 res.status = 400;
-                res.set_content(codePage("-1002", "rule=MODE[:PATH-PREFIX][@EVERY]"),
-                                "text/xml; charset=utf-8");
+                sendMarkup(res, codePage(kBadRequest, "rule=MODE[:PATH-PREFIX][@EVERY]"));
                 return;
             }
             rules.push_back(std::move(*rule));
@@ -295,7 +295,7 @@ void addFaultControl(httplib::Server& server, FaultPlan& plan) {
         for (const FaultRule& rule : rules)
             listed += (listed.empty() ? "" : " ") + faultRuleText(rule);
         plan.set(std::move(rules));
-        res.set_content(codePage("0", listed), "text/xml; charset=utf-8");
+        sendMarkup(res, codePage("0", listed));
     });
 }
 

@@ -96,6 +96,10 @@ struct Outcome {
     uint64_t carId = 0;
 };
 
+// The refusal of a request with a field missing, not a number or out of range.
+inline constexpr char kBadRequest[] = "-1002";
+Outcome badRequest(); // kBadRequest, "请求有误。"
+
 struct ReporterCount {
     uint32_t reporter = kNobody;
     int times = 0;

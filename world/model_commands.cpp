@@ -6,6 +6,10 @@
 
 namespace world {
 
+Outcome badRequest() {
+    return Outcome{kBadRequest, 0, 0, "请求有误。"};
+}
+
 Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place) {
     Outcome out;
     uint32_t carIndex = findCar(carId);
@@ -37,7 +41,7 @@ Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t pl
 Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place,
                       int64_t type, const std::string& words) {
     if (type != 0 && type != 1)
-        return Outcome{"-1002", 0, 0, "请求有误。"};
+        return badRequest();
     if (place == 1)
         return Outcome{"-31023", 0, 0, "爱心车位，无法贴条。"};
     Player& me = players_[player];
