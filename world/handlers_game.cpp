@@ -22,7 +22,7 @@ uint32_t visiblePlayer(PlayerTurn& t, std::optional<int64_t> uin) {
         return kNobody;
     }
     if (who != t.me && !t.state.world.areFriends(t.me, who)) {
-        sendMarkup(t.res, codePage("-31035", "他现在还不是您的好友。"));
+        sendMarkup(t.res, outcomePage(notAFriend()));
         return kNobody;
     }
     return who;
