@@ -82,6 +82,182 @@ std::optional<std::string_view> constantText(const ImageSegment* constants, uint
     return std::string_view(start, size_t(static_cast<const char*>(nul) - start));
 }
 
+// What the steps of reading an image hand on to one another.
+struct ImageReading {
+    std::span<const uint8_t> bytes; // cut to the image's stated length by the head
+    ProgramImage& image;
+    ByteCursor tables{bytes}; // the DLL-command and library tables after the head
+    uint32_t commands = 0;
+    std::vector<uint32_t> libraryOffsets, functionOffsets;
+    uint64_t totalMemory = 0; // all that reading has produced so far
+    uint32_t relocationData = kNoOffset;
+    std::map<uint32_t, uint64_t> heads; // where each segment head starts and its fixup list ends
+};
+
+std::string readHead(ImageReading& r) {
+    std::span<const uint8_t> bytes = r.bytes;
+    if (!looksLikeProgramImage(bytes))
+        return "Not a program image: it does not start with \"WJ\".";
+    if (bytes.size() < 4 * kImageHeadWords)
+        return damaged("its head is cut short");
+    for (size_t i = 0; i < r.image.headWords.size(); ++i)
+        r.image.headWords[i] = wordAt(bytes, 4 * (10 + i));
+    // Whatever follows the stated length (a section's padding) is not the image's.
+    uint32_t length = wordAt(bytes, 4 * 13);
+    if (length < 4 * kImageHeadWords || length > bytes.size())
+        return damaged("its stated length does not fit");
+    r.bytes = bytes = bytes.first(length);
+    r.commands = wordAt(bytes, 4 * 14);
+    r.image.startRoutine = wordAt(bytes, 4 * 15);
+    if (r.image.startRoutine >= bytes.size())
+        return damaged("the start routine lies outside it");
+    for (size_t word = 16; word <= 21; ++word) {
+        uint32_t offset = wordAt(bytes, 4 * word);
+        if (offset != 0 && offset != kNoOffset && offset >= bytes.size())
+            return damaged("a segment offset in its head lies outside it");
+    }
+    return {};
+}
+
+std::string readCommandTable(ImageReading& r) {
+    r.tables = ByteCursor(r.bytes, 4 * kImageHeadWords);
+    if (r.commands > r.tables.remaining() / 8)
+        return damaged("its DLL-command table runs past its end");
+    for (uint32_t i = 0; i < r.commands; ++i)
+        r.libraryOffsets.push_back(r.tables.word());
+    for (uint32_t i = 0; i < r.commands; ++i)
+        r.functionOffsets.push_back(r.tables.word());
+    return {};
+}
+
+std::string readLibraries(ImageReading& r) {
+    for (;;) {
+        std::string record = r.tables.text();
+        if (!r.tables.ok())
+            return damaged("its library table runs past its end");
+        if (record.empty())
+            return {};
+        ImageLibrary library;
+        if (!parseLibraryRecord(record, library))
+            return damaged("library record " + std::to_string(r.image.libraries.size()) +
+                           " is not name, identifier, versions and description");
+        r.image.libraries.push_back(std::move(library));
+    }
+}
+
+// One segment from its head at `head`; `next` gets the offset of the next head.
+std::string readSegment(ImageReading& r, uint32_t head, uint32_t& next) {
+    std::span<const uint8_t> bytes = r.bytes;
+    std::string where = "segment " + std::to_string(r.image.segments.size());
+    if (r.heads.count(head) != 0)
+        return damaged("its segment chain runs in a circle");
+    if (uint64_t(head) + kSegmentHeadSize > bytes.size())
+        return damaged(where + " has its head outside the image");
+    ByteCursor s(bytes, head);
+    uint32_t headLength = s.word();
+    next = s.word();
+    ImageSegment segment;
+    segment.flags = s.word();
+    auto name = s.take(16);
+    segment.name.assign(reinterpret_cast<const char*>(name.data()),
+                        strnlen(reinterpret_cast<const char*>(name.data()), 16));
+    where = "segment \"" + segment.name + "\"";
+    s.skip(8);
+    uint32_t memorySize = s.word();
+    uint32_t storedSize = s.word();
+    uint32_t dataOffset = s.word();
+    uint32_t fixups = s.word();
+    if (headLength < kSegmentHeadSize || (headLength - kSegmentHeadSize) / 4 != fixups ||
+        (headLength - kSegmentHeadSize) % 4 != 0 || uint64_t(head) + headLength > bytes.size())
+        return damaged(where + " has a head length that does not match its fixup count");
+    // The writer lays every head and its fixup list apart from the others;
+    // a head inside another's list would have the same words read as the
+    // fixups of one segment after another.
+    auto above = r.heads.lower_bound(head);
+    if ((above != r.heads.end() && above->first < uint64_t(head) + headLength) ||
+        (above != r.heads.begin() && std::prev(above)->second > head))
+        return damaged(where + " has its head over another segment's head");
+    r.heads.emplace(head, uint64_t(head) + headLength);
+    if (memorySize > kMaximumSegmentSize || storedSize > kMaximumSegmentSize)
+        return damaged(where + " is too large");
+    r.totalMemory += std::max(memorySize, storedSize);
+    if (r.totalMemory > kMaximumImageMemory)
+        return damaged("its segments are too large together");
+    if (storedSize > 0 && uint64_t(dataOffset) + storedSize > bytes.size())
+        return damaged(where + " has its data outside the image");
+
+    segment.storedSize = storedSize;
+    segment.memory.assign(std::max(memorySize, storedSize), 0);
+    if (storedSize > 0)
+        std::memcpy(segment.memory.data(), bytes.data() + dataOffset, storedSize);
+    ByteCursor list(bytes, head + kSegmentHeadSize);
+    for (uint32_t i = 0; i < fixups; ++i) {
+        uint32_t word = list.word();
+        ImageFixup fixup{word / 8, FixupKind(word % 8)};
+        if (word % 8 > 3)
+            return damaged(where + " has a fixup of unknown kind " + std::to_string(word % 8));
+        if (uint64_t(fixup.offset) + 4 > segment.memory.size())
+            return damaged(where + " has a fixup outside the segment");
+        segment.fixups.push_back(fixup);
+    }
+    if (segment.name == kRelocationSegment && storedSize > 0)
+        r.relocationData = dataOffset;
+    r.image.segments.push_back(std::move(segment));
+    return {};
+}
+
+std::string readSegments(ImageReading& r) {
+    for (uint32_t head = wordAt(r.bytes, 4 * 9), next; head != kNoOffset; head = next) {
+        if (std::string error = readSegment(r, head, next); !error.empty())
+            return error;
+    }
+    return {};
+}
+
+// Commands may share a name, and each gets a copy of its own: every command
+// of a crafted image could name the same long text. So the names are weighed
+// before any is copied, and the weighing stops at the limit.
+std::string readCommandNames(ImageReading& r) {
+    const ImageSegment* constants = r.image.segment("const");
+    std::vector<std::pair<std::string_view, std::string_view>> names;
+    names.reserve(r.commands);
+    for (uint32_t i = 0; i < r.commands; ++i) {
+        auto library = constantText(constants, r.libraryOffsets[i]);
+        auto function = constantText(constants, r.functionOffsets[i]);
+        if (!library || !function)
+            return damaged("the names of DLL command " + std::to_string(i) +
+                           " lie outside the const data");
+        r.totalMemory += library->size() + function->size();
+        if (r.totalMemory > kMaximumImageMemory)
+            return damaged("its DLL-command names are too long together");
+        names.emplace_back(*library, *function);
+    }
+    for (const auto& [library, function] : names)
+        r.image.dllCommands.push_back({std::string(library), std::string(function)});
+    return {};
+}
+
+// The counts are authoritative: the segment's stated size may end before the
+// last entry, which still stands in the image.
+std::string readRelocations(ImageReading& r) {
+    if (r.relocationData == kNoOffset)
+        return {};
+    const ImageSegment* code = r.image.segment("code");
+    ByteCursor lists(r.bytes, r.relocationData);
+    for (size_t n = 0; n < r.image.relocations.size(); ++n) {
+        uint32_t count = lists.word();
+        if (!lists.ok() || count > lists.remaining() / 4)
+            return damaged("\"@reloc1\" list " + std::to_string(n + 1) + " runs past its end");
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t offset = lists.word();
+            if (code == nullptr || uint64_t(offset) + 4 > code->memory.size())
+                return damaged("\"@reloc1\" list " + std::to_string(n + 1) +
+                               " points outside the code");
+            r.image.relocations[n].push_back(offset);
+        }
+    }
+    return {};
+}
 } // namespace
 
 const ImageSegment* ProgramImage::segment(const std::string& name) const {
@@ -178,148 +354,11 @@ std::vector<uint8_t> writeProgramImage(const ProgramImage& source) {
 
 std::string readProgramImage(std::span<const uint8_t> bytes, ProgramImage& image) {
     image = ProgramImage();
-    if (!looksLikeProgramImage(bytes))
-        return "Not a program image: it does not start with \"WJ\".";
-    if (bytes.size() < 4 * kImageHeadWords)
-        return damaged("its head is cut short");
-    for (size_t i = 0; i < image.headWords.size(); ++i)
-        image.headWords[i] = wordAt(bytes, 4 * (10 + i));
-    // Whatever follows the stated length (a section's padding) is not the image's.
-    uint32_t length = wordAt(bytes, 4 * 13);
-    if (length < 4 * kImageHeadWords || length > bytes.size())
-        return damaged("its stated length does not fit");
-    bytes = bytes.first(length);
-    uint32_t commands = wordAt(bytes, 4 * 14);
-    image.startRoutine = wordAt(bytes, 4 * 15);
-    if (image.startRoutine >= bytes.size())
-        return damaged("the start routine lies outside it");
-    for (size_t word = 16; word <= 21; ++word) {
-        uint32_t offset = wordAt(bytes, 4 * word);
-        if (offset != 0 && offset != kNoOffset && offset >= bytes.size())
-            return damaged("a segment offset in its head lies outside it");
-    }
-
-    ByteCursor in(bytes, 4 * kImageHeadWords);
-    if (commands > in.remaining() / 8)
-        return damaged("its DLL-command table runs past its end");
-    std::vector<uint32_t> libraryOffsets, functionOffsets;
-    for (uint32_t i = 0; i < commands; ++i)
-        libraryOffsets.push_back(in.word());
-    for (uint32_t i = 0; i < commands; ++i)
-        functionOffsets.push_back(in.word());
-
-    for (;;) {
-        std::string record = in.text();
-        if (!in.ok())
-            return damaged("its library table runs past its end");
-        if (record.empty())
-            break;
-        ImageLibrary library;
-        if (!parseLibraryRecord(record, library))
-            return damaged("library record " + std::to_string(image.libraries.size()) +
-                           " is not name, identifier, versions and description");
-        image.libraries.push_back(std::move(library));
-    }
-
-    uint32_t relocationData = kNoOffset;
-    std::map<uint32_t, uint64_t> heads; // where each head starts and its fixup list ends
-    uint64_t totalMemory = 0;
-    for (uint32_t head = wordAt(bytes, 4 * 9); head != kNoOffset;) {
-        std::string where = "segment " + std::to_string(image.segments.size());
-        if (heads.count(head) != 0)
-            return damaged("its segment chain runs in a circle");
-        if (uint64_t(head) + kSegmentHeadSize > bytes.size())
-            return damaged(where + " has its head outside the image");
-        ByteCursor s(bytes, head);
-        uint32_t headLength = s.word();
-        uint32_t next = s.word();
-        ImageSegment segment;
-        segment.flags = s.word();
-        auto name = s.take(16);
-        segment.name.assign(reinterpret_cast<const char*>(name.data()),
-                            strnlen(reinterpret_cast<const char*>(name.data()), 16));
-        where = "segment \"" + segment.name + "\"";
-        s.skip(8);
-        uint32_t memorySize = s.word();
-        uint32_t storedSize = s.word();
-        uint32_t dataOffset = s.word();
-        uint32_t fixups = s.word();
-        if (headLength < kSegmentHeadSize || (headLength - kSegmentHeadSize) / 4 != fixups ||
-            (headLength - kSegmentHeadSize) % 4 != 0 || uint64_t(head) + headLength > bytes.size())
-            return damaged(where + " has a head length that does not match its fixup count");
-        // The writer lays every head and its fixup list apart from the others;
-        // a head inside another's list would have the same words read as the
-        // fixups of one segment after another.
-        auto above = heads.lower_bound(head);
-        if ((above != heads.end() && above->first < uint64_t(head) + headLength) ||
-            (above != heads.begin() && std::prev(above)->second > head))
-            return damaged(where + " has its head over another segment's head");
-        heads.emplace(head, uint64_t(head) + headLength);
-        if (memorySize > kMaximumSegmentSize || storedSize > kMaximumSegmentSize)
-            return damaged(where + " is too large");
-        totalMemory += std::max(memorySize, storedSize);
-        if (totalMemory > kMaximumImageMemory)
-            return damaged("its segments are too large together");
-        if (storedSize > 0 && uint64_t(dataOffset) + storedSize > bytes.size())
-            return damaged(where + " has its data outside the image");
-
-        segment.storedSize = storedSize;
-        segment.memory.assign(std::max(memorySize, storedSize), 0);
-        if (storedSize > 0)
-            std::memcpy(segment.memory.data(), bytes.data() + dataOffset, storedSize);
-        ByteCursor list(bytes, head + kSegmentHeadSize);
-        for (uint32_t i = 0; i < fixups; ++i) {
-            uint32_t word = list.word();
-            ImageFixup fixup{word / 8, FixupKind(word % 8)};
-            if (word % 8 > 3)
-                return damaged(where + " has a fixup of unknown kind " + std::to_string(word % 8));
-            if (uint64_t(fixup.offset) + 4 > segment.memory.size())
-                return damaged(where + " has a fixup outside the segment");
-            segment.fixups.push_back(fixup);
-        }
-        if (segment.name == kRelocationSegment && storedSize > 0)
-            relocationData = dataOffset;
-        image.segments.push_back(std::move(segment));
-        head = next;
-    }
-
-    // Commands may share a name, and each gets a copy of its own: every
-    // command of a crafted image could name the same long text. So the names
-    // are weighed before any is copied, and the weighing stops at the limit.
-    const ImageSegment* constants = image.segment("const");
-    std::vector<std::pair<std::string_view, std::string_view>> names;
-    names.reserve(commands);
-    for (uint32_t i = 0; i < commands; ++i) {
-        auto library = constantText(constants, libraryOffsets[i]);
-        auto function = constantText(constants, functionOffsets[i]);
-        if (!library || !function)
-            return damaged("the names of DLL command " + std::to_string(i) +
-                           " lie outside the const data");
-        totalMemory += library->size() + function->size();
-        if (totalMemory > kMaximumImageMemory)
-            return damaged("its DLL-command names are too long together");
-        names.emplace_back(*library, *function);
-    }
-    for (const auto& [library, function] : names)
-        image.dllCommands.push_back({std::string(library), std::string(function)});
-
-    // The counts are authoritative: the segment's stated size may end before
-    // the last entry, which still stands in the image.
-    if (relocationData != kNoOffset) {
-        const ImageSegment* code = image.segment("code");
-        ByteCursor lists(bytes, relocationData);
-        for (size_t n = 0; n < image.relocations.size(); ++n) {
-            uint32_t count = lists.word();
-            if (!lists.ok() || count > lists.remaining() / 4)
-                return damaged("\"@reloc1\" list " + std::to_string(n + 1) + " runs past its end");
-            for (uint32_t i = 0; i < count; ++i) {
-                uint32_t offset = lists.word();
-                if (code == nullptr || uint64_t(offset) + 4 > code->memory.size())
-                    return damaged("\"@reloc1\" list " + std::to_string(n + 1) +
-                                   " points outside the code");
-                image.relocations[n].push_back(offset);
-            }
-        }
+    ImageReading reading{bytes, image};
+    for (auto step : {readHead, readCommandTable, readLibraries, readSegments, readCommandNames,
+                      readRelocations}) {
+        if (std::string error = step(reading); !error.empty())
+            return error;
     }
     return {};
 }

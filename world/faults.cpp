@@ -11,6 +11,7 @@
 
 #include "text/encoding.h"
 #include "text/support.h"
+#include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/pages.h"
 #include "world/random_bytes.h"
@@ -129,6 +130,44 @@ void provideBody(httplib::Response& res, size_t length, httplib::ContentProvider
     res.set_header("Content-Length", std::to_string(length));
 }
 
+// Waits for `wait`, looking every step; false when the server stops or the
+// client hangs up first.
+bool waitConnected(int socket, const std::atomic<bool>& stopping,
+                   std::chrono::steady_clock::duration wait) {
+    auto until = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < until) {
+        if (stopping || clientGone(socket))
+            return false;
+        std::this_thread::sleep_for(kWaitStep);
+    }
+    return true;
+}
+
+// The real reply first, so that a client that read past its limit would find
+// the data it expects, then blanks up to the huge size.
+void padToHugeSize(httplib::Response& res) {
+    auto body = std::make_shared<std::string>(bodyOf(res));
+    provideBody(res, kHugeReplyBytes, [body](size_t offset, size_t count, httplib::DataSink& sink) {
+        static const std::string blanks(64 * 1024, ' ');
+        if (offset < body->size())
+            return sink.write(body->data() + offset, std::min(count, body->size() - offset));
+        return sink.write(blanks.data(), std::min(count, blanks.size()));
+    });
+}
+
+// Half the body, then the connection closes; false when there is nothing to
+// cut in half.
+bool cutInHalf(httplib::Response& res) {
+    auto body = std::make_shared<std::string>(bodyOf(res));
+    if (body->size() < 2)
+        return false;
+    provideBody(res, body->size(), [body](size_t, size_t, httplib::DataSink& sink) {
+        sink.write(body->data(), body->size() / 2);
+        return false; // ends the reply and closes the connection
+    });
+    return true;
+}
+
 } // namespace
 
 std::optional<FaultRule> parseFaultRule(std::string_view text) {
@@ -214,38 +253,18 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
             std::string_view::npos)
             replaceBody(res, utf8ToLocal(bodyOf(res)), "text/xml; charset=gbk");
         return;
-    case FaultMode::huge: {
-        // The real reply first, so that a client that read past its limit
-        // would find the data it expects.
-        auto body = std::make_shared<std::string>(bodyOf(res));
-        provideBody(res, kHugeReplyBytes,
-                    [body](size_t offset, size_t count, httplib::DataSink& sink) {
-                        static const std::string blanks(64 * 1024, ' ');
-                        if (offset < body->size())
-                            return sink.write(body->data() + offset,
-                                              std::min(count, body->size() - offset));
-                        return sink.write(blanks.data(), std::min(count, blanks.size()));
-                    });
+    case FaultMode::huge:
+        padToHugeSize(res);
         return;
-    }
-    case FaultMode::truncate: {
-        auto body = std::make_shared<std::string>(bodyOf(res));
-        if (body->size() < 2)
-            break; // nothing to cut in half: the connection just closes
-        provideBody(res, body->size(), [body](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(body->data(), body->size() / 2);
-            return false; // ends the reply and closes the connection
-        });
-        return;
-    }
+    case FaultMode::truncate:
+        if (cutInHalf(res))
+            return;
+        break; // nothing to cut in half: the connection just closes
     case FaultMode::stall: {
         int socket = connectionSocket(req);
         provideBody(res, std::max<size_t>(bodyOf(res).size(), 1),
                     [socket, this](size_t, size_t, httplib::DataSink&) {
-                        auto until = std::chrono::steady_clock::now() + kLongestStall;
-                        while (!stopping_ && !clientGone(socket) &&
-                               std::chrono::steady_clock::now() < until)
-                            std::this_thread::sleep_for(kWaitStep);
+                        waitConnected(socket, stopping_, kLongestStall);
                         return false;
                     });
         return;
@@ -257,13 +276,8 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
             return;
         provideBody(res, body->size(),
                     [body, socket, this](size_t offset, size_t, httplib::DataSink& sink) {
-                        auto due = std::chrono::steady_clock::now() + kDripStep;
-                        while (std::chrono::steady_clock::now() < due) {
-                            if (stopping_ || clientGone(socket))
-                                return false;
-                            std::this_thread::sleep_for(kWaitStep);
-                        }
-                        return sink.write(body->data() + offset, 1);
+                        return waitConnected(socket, stopping_, kDripStep) &&
+                               sink.write(body->data() + offset, 1);
                     });
         return;
     }
@@ -285,8 +299,7 @@ void addFaultControl(httplib::Server& server, FaultPlan& plan) {
             auto rule = parseFaultRule(req.get_param_value("rule", i));
             if (!rule) {
                 res.status = 400;
-                res.set_content(codePage("-1002", "rule=MODE[:PATH-PREFIX][@EVERY]"),
-                                "text/xml; charset=utf-8");
+                sendMarkup(res, codePage(kBadRequest, "rule=MODE[:PATH-PREFIX][@EVERY]"));
                 return;
             }
             rules.push_back(std::move(*rule));
@@ -295,7 +308,7 @@ void addFaultControl(httplib::Server& server, FaultPlan& plan) {
         for (const FaultRule& rule : rules)
             listed += (listed.empty() ? "" : " ") + faultRuleText(rule);
         plan.set(std::move(rules));
-        res.set_content(codePage("0", listed), "text/xml; charset=utf-8");
+        sendMarkup(res, codePage("0", listed));
     });
 }
 

@@ -6,8 +6,26 @@
 namespace world {
 
 namespace {
+
 const char kMarkupType[] = "text/xml; charset=utf-8";
+
+// The turn every game request takes: the world brought up to the present
+// under its lock, then the player found by the session cookie.
+void takeTurn(WorldState& state, const httplib::Request& req, httplib::Response& res, Form form,
+              TurnHandler handle) {
+    std::lock_guard lock(state.mutex);
+    state.world.settle();
+    std::string token = requestCookie(req, kSessionCookie);
+    uint32_t me = token.empty() ? kNobody : state.sessions.playerOf(token);
+    if (me == kNobody) {
+        sendMarkup(res, codePage("-1001", "请先登录。"));
+        return;
+    }
+    PlayerTurn turn{state, req, res, me, std::move(form)};
+    handle(turn);
 }
+
+} // namespace
 
 void sendMarkup(httplib::Response& res, const std::string& page) {
     res.set_content(page, kMarkupType);
@@ -22,20 +40,37 @@ void sendMarkup(httplib::Response& res, std::shared_ptr<const std::string> page)
         });
 }
 
-PlayerTurn beginPlayerTurn(const httplib::Request& req, httplib::Response& res, WorldState& state) {
-    PlayerTurn turn{std::unique_lock(state.mutex)};
-    state.world.settle();
-    std::string token = cookieValue(req.get_header_value("Cookie"), "vsession");
-    turn.player = token.empty() ? kNobody : state.sessions.playerOf(token);
-    if (!turn)
-        sendMarkup(res, codePage("-1001", "请先登录。"));
-    return turn;
+const std::string& formText(const Form& form, const std::string& name) {
+    static const std::string none;
+    auto it = form.find(name);
+    return it == form.end() ? none : it->second;
+}
+
+std::optional<int64_t> formNumber(const Form& form, const std::string& name) {
+    auto it = form.find(name);
+    return it == form.end() ? std::nullopt : parseNumber(it->second);
 }
 
 std::optional<int64_t> numberParam(const httplib::Request& req, const char* name) {
     if (!req.has_param(name))
         return std::nullopt;
     return parseNumber(req.get_param_value(name));
+}
+
+std::string requestCookie(const httplib::Request& req, const char* name) {
+    return cookieValue(req.get_header_value("Cookie"), name);
+}
+
+httplib::Server::Handler pageHandler(WorldState& state, TurnHandler handle) {
+    return [&state, handle](const httplib::Request& req, httplib::Response& res) {
+        takeTurn(state, req, res, {}, handle);
+    };
+}
+
+httplib::Server::Handler commandHandler(WorldState& state, TurnHandler handle) {
+    return [&state, handle](const httplib::Request& req, httplib::Response& res) {
+        takeTurn(state, req, res, parseForm(req.body), handle);
+    };
 }
 
 } // namespace world

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <httplib.h>
+#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,17 +18,34 @@ void sendMarkup(httplib::Response& res, const std::string& page);
 // The same for a shared page: the reply reads it where it is, without a copy.
 void sendMarkup(httplib::Response& res, std::shared_ptr<const std::string> page);
 
-// A game request's hold on the world: the world locked and brought up to the
-// present, and the signed-in player. Without a valid session the "not signed
-// in" reply is already written and the turn is empty.
-struct PlayerTurn {
-    std::unique_lock<std::mutex> lock;
-    uint32_t player = kNobody;
-    explicit operator bool() const { return player != kNobody; }
-};
-PlayerTurn beginPlayerTurn(const httplib::Request& req, httplib::Response& res, WorldState& state);
-
+// The fields of a command's body, as parseForm reads them.
+using Form = std::map<std::string, std::string>;
+// A field's text; empty when the field is missing.
+const std::string& formText(const Form& form, const std::string& name);
+// A field as a number; nullopt when missing or not a number.
+std::optional<int64_t> formNumber(const Form& form, const std::string& name);
 // A query parameter as a number; nullopt when missing or not a number.
 std::optional<int64_t> numberParam(const httplib::Request& req, const char* name);
+// The value of one of the request's cookies, or empty.
+std::string requestCookie(const httplib::Request& req, const char* name);
+
+// A signed-in player's request as its handler sees it: the world locked and
+// brought up to the present for the whole turn, the player, and for a
+// command the fields of its body.
+struct PlayerTurn {
+    WorldState& state;
+    const httplib::Request& req;
+    httplib::Response& res;
+    const uint32_t me;
+    const Form form;
+};
+using TurnHandler = void (*)(PlayerTurn& turn);
+
+// The handler of a page for the signed-in player. Without a valid session
+// the "not signed in" reply goes out instead and `handle` does not run.
+httplib::Server::Handler pageHandler(WorldState& state, TurnHandler handle);
+// The same for a command posted as a form; its body is read before the
+// world is locked.
+httplib::Server::Handler commandHandler(WorldState& state, TurnHandler handle);
 
 } // namespace world

@@ -9,31 +9,20 @@ namespace world {
 
 namespace {
 
-using Form = std::map<std::string, std::string>;
-
-const char kBadRequest[] = "-1002";
-const char kUnknownAccount[] = "-1003";
-
-std::optional<int64_t> field(const Form& form, const char* name) {
-    auto it = form.find(name);
-    return it == form.end() ? std::nullopt : parseNumber(it->second);
-}
-
 // The lot and car pages show the player's own or a friend's; anybody else's
 // is refused.
-uint32_t visiblePlayer(WorldState& state, uint32_t me, std::optional<int64_t> uin,
-                       httplib::Response& res) {
+uint32_t visiblePlayer(PlayerTurn& t, std::optional<int64_t> uin) {
     if (!uin) {
-        sendMarkup(res, codePage(kBadRequest, "请求有误。"));
+        sendMarkup(t.res, outcomePage(badRequest()));
         return kNobody;
     }
-    uint32_t who = state.world.findPlayer(static_cast<uint64_t>(*uin));
+    uint32_t who = t.state.world.findPlayer(static_cast<uint64_t>(*uin));
     if (who == kNobody) {
-        sendMarkup(res, codePage(kUnknownAccount, "没有这个帐号。"));
+        sendMarkup(t.res, codePage("-1003", "没有这个帐号。"));
         return kNobody;
     }
-    if (who != me && !state.world.areFriends(me, who)) {
-        sendMarkup(res, codePage("-31035", "他现在还不是您的好友。"));
+    if (who != t.me && !t.state.world.areFriends(t.me, who)) {
+        sendMarkup(t.res, outcomePage(notAFriend()));
         return kNobody;
     }
     return who;
@@ -42,167 +31,141 @@ uint32_t visiblePlayer(WorldState& state, uint32_t me, std::optional<int64_t> ui
 // Every Nth command asks for the code of a fresh verification picture; the
 // same body sent again with "&code=" and the right code goes through. Returns
 // true when the command may run.
-bool passChallenge(WorldState& state, const httplib::Request& req, const Form& form,
-                   uint64_t& counter, bool& challenged) {
-    auto code = form.find("code");
-    if (code != form.end()) {
-        std::string token = cookieValue(req.get_header_value("Cookie"), "verifysession");
-        challenged = !state.sessions.takeCode(token, code->second);
+bool passChallenge(PlayerTurn& t, uint64_t& counter, bool& challenged) {
+    auto code = t.form.find("code");
+    if (code != t.form.end()) {
+        challenged = !t.state.sessions.takeCode(requestCookie(t.req, kCodeCookie), code->second);
         return !challenged;
     }
     if (challenged)
         return false;
-    int every = state.options.challengeEvery;
+    int every = t.state.options.challengeEvery;
     if (every > 0 && ++counter % static_cast<uint64_t>(every) == 0)
         challenged = true;
     return !challenged;
 }
 
+void showLot(PlayerTurn& t) {
+    uint32_t owner = visiblePlayer(t, numberParam(t.req, "uin"));
+    if (owner == kNobody)
+        return;
+    if (!t.state.world.player(owner).hasLot) {
+        sendMarkup(t.res, codePage("-3990", "还未开通停车位。"));
+        return;
+    }
+    sendMarkup(t.res, lotPage(t.state.world, owner));
+}
+
+void showFriendList(PlayerTurn& t) {
+    SharedPage& list = t.state.friendList;
+    uint64_t version = t.state.world.version();
+    if (!list.page || list.player != t.me || list.version != version)
+        list = SharedPage{t.me, version,
+                          std::make_shared<const std::string>(friendListPage(t.state.world, t.me))};
+    sendMarkup(t.res, list.page);
+}
+
+void showPlayerInfo(PlayerTurn& t) {
+    uint32_t who = t.me;
+    if (t.req.has_param("uin")) {
+        who = visiblePlayer(t, numberParam(t.req, "uin"));
+        if (who == kNobody)
+            return;
+    }
+    // "field" lists the parts wanted, separated by "|": 0 figures, 3 cars.
+    std::string fields = "|" + t.req.get_param_value("field") + "|";
+    bool figures = fields.find("|0|") != std::string::npos;
+    bool cars = fields.find("|3|") != std::string::npos;
+    sendMarkup(t.res, infoPage(t.state.world, who, figures, cars));
+}
+
+void registerLot(PlayerTurn& t) {
+    sendMarkup(t.res, outcomePage(t.state.world.registerLot(t.me)));
+}
+
+void parkCar(PlayerTurn& t) {
+    auto place = formNumber(t.form, "parkno");
+    auto carId = formNumber(t.form, "carid");
+    auto owner = formNumber(t.form, "opuin");
+    if (formText(t.form, "cmd") != "101" || !place || !carId || !owner) {
+        sendMarkup(t.res, commandPage(badRequest()));
+        return;
+    }
+    Player& p = t.state.world.player(t.me);
+    if (!passChallenge(t, p.parkRequests, p.parkChallenged)) {
+        sendMarkup(t.res, commandPage(Outcome{"-310150", 0, 0, "请输入验证码。"}));
+        return;
+    }
+    sendMarkup(t.res, commandPage(t.state.world.park(t.me, static_cast<uint64_t>(*carId),
+                                                     static_cast<uint64_t>(*owner), *place)));
+}
+
+void ticketCar(PlayerTurn& t) {
+    auto place = formNumber(t.form, "parkno");
+    auto carId = formNumber(t.form, "carid");
+    auto owner = formNumber(t.form, "opuin");
+    auto type = formNumber(t.form, "type");
+    if (formText(t.form, "cmd") != "102" || !place || !carId || !owner || !type) {
+        sendMarkup(t.res, commandPage(badRequest()));
+        return;
+    }
+    Player& p = t.state.world.player(t.me);
+    if (!passChallenge(t, p.ticketRequests, p.ticketChallenged)) {
+        sendMarkup(t.res, commandPage(Outcome{"-31020", 0, 0, "请输入验证码。"}));
+        return;
+    }
+    sendMarkup(t.res, commandPage(t.state.world.ticket(t.me, static_cast<uint64_t>(*carId),
+                                                       static_cast<uint64_t>(*owner), *place, *type,
+                                                       localToUtf8(formText(t.form, "words")))));
+}
+
+void reportCar(PlayerTurn& t) {
+    auto place = formNumber(t.form, "parkno");
+    auto lot = formNumber(t.form, "uin");
+    auto owner = formNumber(t.form, "opuin");
+    auto carId = formNumber(t.form, "carid");
+    if (formText(t.form, "cmd") != "103" || !place || !lot || !owner || !carId) {
+        sendMarkup(t.res, outcomePage(Outcome{"-31030", 0, 0, "操作失败请稍候再试!"}));
+        return;
+    }
+    sendMarkup(t.res, outcomePage(t.state.world.report(t.me, static_cast<uint64_t>(*carId),
+                                                       static_cast<uint64_t>(*lot),
+                                                       static_cast<uint64_t>(*owner), *place)));
+}
+
+void showReportHistory(PlayerTurn& t) {
+    sendMarkup(t.res, reportHistoryPage(t.state.world, t.me));
+}
+
+// Test mode: moves the game clock on by the minutes given, at most 100 days.
+void advanceClock(WorldState& state, const httplib::Request& req, httplib::Response& res) {
+    auto minutes = numberParam(req, "minutes");
+    if (!minutes || *minutes > 100 * kMinutesPerDay) {
+        res.status = 400;
+        sendMarkup(res, codePage(kBadRequest, "minutes=N"));
+        return;
+    }
+    std::lock_guard lock(state.mutex);
+    state.world.advance(*minutes);
+    sendMarkup(res, codePage("0"));
+}
+
 } // namespace
 
 void addGameHandlers(httplib::Server& server, WorldState& state) {
-    server.Get("/cgi-bin/parker_user_front",
-               [&state](const httplib::Request& req, httplib::Response& res) {
-                   PlayerTurn turn = beginPlayerTurn(req, res, state);
-                   if (!turn)
-                       return;
-                   const uint32_t me = turn.player;
-                   uint32_t owner = visiblePlayer(state, me, numberParam(req, "uin"), res);
-                   if (owner == kNobody)
-                       return;
-                   if (!state.world.player(owner).hasLot) {
-                       sendMarkup(res, codePage("-3990", "还未开通停车位。"));
-                       return;
-                   }
-                   sendMarkup(res, lotPage(state.world, owner));
-               });
-
-    server.Get("/cgi-bin/parker_user_friendpark",
-               [&state](const httplib::Request& req, httplib::Response& res) {
-                   PlayerTurn turn = beginPlayerTurn(req, res, state);
-                   if (!turn)
-                       return;
-                   SharedPage& list = state.friendList;
-                   uint64_t version = state.world.version();
-                   if (!list.page || list.player != turn.player || list.version != version)
-                       list = SharedPage{turn.player, version,
-                                         std::make_shared<const std::string>(
-                                             friendListPage(state.world, turn.player))};
-                   sendMarkup(res, list.page);
-               });
-
-    server.Get("/cgi-bin/parker_user_info",
-               [&state](const httplib::Request& req, httplib::Response& res) {
-                   PlayerTurn turn = beginPlayerTurn(req, res, state);
-                   if (!turn)
-                       return;
-                   const uint32_t me = turn.player;
-                   uint32_t who = me;
-                   if (req.has_param("uin")) {
-                       who = visiblePlayer(state, me, numberParam(req, "uin"), res);
-                       if (who == kNobody)
-                           return;
-                   }
-                   // "field" lists the parts wanted, separated by "|": 0 figures, 3 cars.
-                   std::string fields = "|" + req.get_param_value("field") + "|";
-                   bool figures = fields.find("|0|") != std::string::npos;
-                   bool cars = fields.find("|3|") != std::string::npos;
-                   sendMarkup(res, infoPage(state.world, who, figures, cars));
-               });
-
-    server.Post("/cgi-bin/parker_user_register",
-                [&state](const httplib::Request& req, httplib::Response& res) {
-                    if (PlayerTurn turn = beginPlayerTurn(req, res, state))
-                        sendMarkup(res, outcomePage(state.world.registerLot(turn.player)));
-                });
-
-    server.Post("/cgi-bin/parker_user_action", [&state](const httplib::Request& req,
-                                                        httplib::Response& res) {
-        Form form = parseForm(req.body);
-        PlayerTurn turn = beginPlayerTurn(req, res, state);
-        if (!turn)
-            return;
-        const uint32_t me = turn.player;
-        auto place = field(form, "parkno");
-        auto carId = field(form, "carid");
-        auto owner = field(form, "opuin");
-        if (form["cmd"] != "101" || !place || !carId || !owner) {
-            sendMarkup(res, commandPage(Outcome{kBadRequest, 0, 0, "请求有误。"}));
-            return;
-        }
-        Player& p = state.world.player(me);
-        if (!passChallenge(state, req, form, p.parkRequests, p.parkChallenged)) {
-            sendMarkup(res, commandPage(Outcome{"-310150", 0, 0, "请输入验证码。"}));
-            return;
-        }
-        sendMarkup(res, commandPage(state.world.park(me, static_cast<uint64_t>(*carId),
-                                                     static_cast<uint64_t>(*owner), *place)));
-    });
-
-    server.Post(
-        "/cgi-bin/parker_user_pin", [&state](const httplib::Request& req, httplib::Response& res) {
-            Form form = parseForm(req.body);
-            PlayerTurn turn = beginPlayerTurn(req, res, state);
-            if (!turn)
-                return;
-            const uint32_t me = turn.player;
-            auto place = field(form, "parkno");
-            auto carId = field(form, "carid");
-            auto owner = field(form, "opuin");
-            auto type = field(form, "type");
-            if (form["cmd"] != "102" || !place || !carId || !owner || !type) {
-                sendMarkup(res, commandPage(Outcome{kBadRequest, 0, 0, "请求有误。"}));
-                return;
-            }
-            Player& p = state.world.player(me);
-            if (!passChallenge(state, req, form, p.ticketRequests, p.ticketChallenged)) {
-                sendMarkup(res, commandPage(Outcome{"-31020", 0, 0, "请输入验证码。"}));
-                return;
-            }
-            sendMarkup(res, commandPage(state.world.ticket(me, static_cast<uint64_t>(*carId),
-                                                           static_cast<uint64_t>(*owner), *place,
-                                                           *type, localToUtf8(form["words"]))));
-        });
-
-    server.Post("/cgi-bin/parker_user_report", [&state](const httplib::Request& req,
-                                                        httplib::Response& res) {
-        Form form = parseForm(req.body);
-        PlayerTurn turn = beginPlayerTurn(req, res, state);
-        if (!turn)
-            return;
-        const uint32_t me = turn.player;
-        auto place = field(form, "parkno");
-        auto lot = field(form, "uin");
-        auto owner = field(form, "opuin");
-        auto carId = field(form, "carid");
-        if (form["cmd"] != "103" || !place || !lot || !owner || !carId) {
-            sendMarkup(res, outcomePage(Outcome{"-31030", 0, 0, "操作失败请稍候再试!"}));
-            return;
-        }
-        sendMarkup(res, outcomePage(state.world.report(me, static_cast<uint64_t>(*carId),
-                                                       static_cast<uint64_t>(*lot),
-                                                       static_cast<uint64_t>(*owner), *place)));
-    });
-
-    server.Get("/cgi-bin/parker_user_report_history",
-               [&state](const httplib::Request& req, httplib::Response& res) {
-                   if (PlayerTurn turn = beginPlayerTurn(req, res, state))
-                       sendMarkup(res, reportHistoryPage(state.world, turn.player));
-               });
-
-    if (!state.options.testMode)
-        return;
-    server.Post("/world/advance", [&state](const httplib::Request& req, httplib::Response& res) {
-        auto minutes = numberParam(req, "minutes");
-        if (!minutes || *minutes > 100 * kMinutesPerDay) {
-            res.status = 400;
-            sendMarkup(res, codePage(kBadRequest, "minutes=N"));
-            return;
-        }
-        std::lock_guard lock(state.mutex);
-        state.world.advance(*minutes);
-        sendMarkup(res, codePage("0"));
-    });
+    server.Get("/cgi-bin/parker_user_front", pageHandler(state, showLot));
+    server.Get("/cgi-bin/parker_user_friendpark", pageHandler(state, showFriendList));
+    server.Get("/cgi-bin/parker_user_info", pageHandler(state, showPlayerInfo));
+    server.Post("/cgi-bin/parker_user_register", pageHandler(state, registerLot));
+    server.Post("/cgi-bin/parker_user_action", commandHandler(state, parkCar));
+    server.Post("/cgi-bin/parker_user_pin", commandHandler(state, ticketCar));
+    server.Post("/cgi-bin/parker_user_report", commandHandler(state, reportCar));
+    server.Get("/cgi-bin/parker_user_report_history", pageHandler(state, showReportHistory));
+    if (state.options.testMode)
+        server.Post("/world/advance",
+                    [&state](const httplib::Request& req, httplib::Response& res) {
+                        advanceClock(state, req, res);
+                    });
 }
 
 } // namespace world

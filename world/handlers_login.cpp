@@ -3,15 +3,13 @@
 #include "text/digest.h"
 #include "text/encoding.h"
 #include "world/captcha_png.h"
+#include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/random_bytes.h"
 
 namespace world {
 
 namespace {
-
-constexpr char kCodeCookie[] = "verifysession";
-constexpr char kSessionCookie[] = "vsession";
 
 uint64_t noiseSeed() {
     unsigned char bytes[8] = {};
@@ -33,7 +31,7 @@ void sendGbkPage(httplib::Response& res, const char* bodyUtf8) {
 
 void addLoginHandlers(httplib::Server& server, WorldState& state) {
     server.Get("/getimage", [&state](const httplib::Request& req, httplib::Response& res) {
-        std::string token = cookieValue(req.get_header_value("Cookie"), kCodeCookie);
+        std::string token = requestCookie(req, kCodeCookie);
         std::string code = state.options.testMode ? "ABCD" : randomCaptchaCode();
         {
             std::lock_guard lock(state.mutex);
@@ -50,9 +48,9 @@ void addLoginHandlers(httplib::Server& server, WorldState& state) {
 
     server.Post("/login", [&state](const httplib::Request& req, httplib::Response& res) {
         auto form = parseForm(req.body);
-        std::string codeToken = cookieValue(req.get_header_value("Cookie"), kCodeCookie);
-        std::optional<int64_t> uin = parseNumber(form["u"]);
-        std::string hash = form["p"];
+        std::string codeToken = requestCookie(req, kCodeCookie);
+        std::optional<int64_t> uin = formNumber(form, "u");
+        std::string hash = formText(form, "p");
         for (char& c : hash)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 

@@ -17,6 +17,24 @@ const CarModelInfo* modelOfMatch(const httplib::Request& req, size_t index) {
     return number ? findCarModel(*number) : nullptr;
 }
 
+// Command 105 buys a car, 107 exchanges one of the player's cars for it.
+void buyOrExchangeCar(PlayerTurn& t) {
+    auto model = formNumber(t.form, "carno");
+    auto colour = formNumber(t.form, "carcolor");
+    const std::string& cmd = formText(t.form, "cmd");
+    Outcome out;
+    if (!model || !colour || (cmd != "105" && cmd != "107")) {
+        out = badRequest();
+    } else if (cmd == "105") {
+        out = t.state.world.buy(t.me, *model, *colour);
+    } else {
+        auto carId = formNumber(t.form, "carid");
+        out = carId ? t.state.world.exchange(t.me, *model, *colour, static_cast<uint64_t>(*carId))
+                    : Outcome{"-32004", 0, 0, "请选择要换购的车辆！"};
+    }
+    sendMarkup(t.res, outcomePage(out));
+}
+
 } // namespace
 
 void addMarketHandlers(httplib::Server& server, WorldState& state) {
@@ -47,28 +65,7 @@ void addMarketHandlers(httplib::Server& server, WorldState& state) {
                    res.set_content(carPng(*model, static_cast<int>(*colour)), "image/png");
                });
 
-    server.Post("/cgi-bin/parker_user_newcar", [&state](const httplib::Request& req,
-                                                        httplib::Response& res) {
-        auto form = parseForm(req.body);
-        PlayerTurn turn = beginPlayerTurn(req, res, state);
-        if (!turn)
-            return;
-        const uint32_t me = turn.player;
-        auto model = parseNumber(form["carno"]);
-        auto colour = parseNumber(form["carcolor"]);
-        const std::string& cmd = form["cmd"];
-        Outcome out;
-        if (!model || !colour || (cmd != "105" && cmd != "107")) {
-            out = Outcome{"-1002", 0, 0, "请求有误。"};
-        } else if (cmd == "105") {
-            out = state.world.buy(me, *model, *colour);
-        } else {
-            auto carId = parseNumber(form["carid"]);
-            out = carId ? state.world.exchange(me, *model, *colour, static_cast<uint64_t>(*carId))
-                        : Outcome{"-32004", 0, 0, "请选择要换购的车辆！"};
-        }
-        sendMarkup(res, outcomePage(out));
-    });
+    server.Post("/cgi-bin/parker_user_newcar", commandHandler(state, buyOrExchangeCar));
 }
 
 } // namespace world

@@ -7,37 +7,35 @@
 
 namespace world {
 
-void addNewsHandlers(httplib::Server& server, WorldState& state) {
-    server.Get("/cgi-bin/parker_user_dynamic",
-               [&state](const httplib::Request& req, httplib::Response& res) {
-                   PlayerTurn turn = beginPlayerTurn(req, res, state);
-                   if (!turn)
-                       return;
-                   const uint32_t me = turn.player;
-                   auto type = numberParam(req, "type");
-                   if (!type || (*type != 1 && *type != 2)) {
-                       sendMarkup(res, codePage("-1002", "请求有误。"));
-                       return;
-                   }
-                   sendMarkup(res, newsPage(state.world, me, static_cast<int>(*type)));
-               });
+namespace {
 
-    server.Post("/cgi-bin/parker_user_sendmsg", [&state](const httplib::Request& req,
-                                                         httplib::Response& res) {
-        auto form = parseForm(req.body);
-        PlayerTurn turn = beginPlayerTurn(req, res, state);
-        if (!turn)
-            return;
-        const uint32_t me = turn.player;
-        auto to = parseNumber(form["touin"]);
-        if (!to) {
-            sendMarkup(res, outcomePage(Outcome{"-1002", 0, 0, "请求有误。"}));
-            return;
-        }
-        // The words arrive in GBK; the world keeps its texts in UTF-8.
-        sendMarkup(res, outcomePage(state.world.sendMessage(me, static_cast<uint64_t>(*to),
-                                                            localToUtf8(form["words"]))));
-    });
+// Type 1 is the news of the player's cars, 2 that of the player's lot.
+void showNews(PlayerTurn& t) {
+    auto type = numberParam(t.req, "type");
+    if (!type || (*type != 1 && *type != 2)) {
+        sendMarkup(t.res, outcomePage(badRequest()));
+        return;
+    }
+    sendMarkup(t.res, newsPage(t.state.world, t.me, static_cast<int>(*type)));
+}
+
+void sendMessage(PlayerTurn& t) {
+    auto to = formNumber(t.form, "touin");
+    if (!to) {
+        sendMarkup(t.res, outcomePage(badRequest()));
+        return;
+    }
+    // The words arrive in GBK; the world keeps its texts in UTF-8.
+    sendMarkup(t.res,
+               outcomePage(t.state.world.sendMessage(t.me, static_cast<uint64_t>(*to),
+                                                     localToUtf8(formText(t.form, "words")))));
+}
+
+} // namespace
+
+void addNewsHandlers(httplib::Server& server, WorldState& state) {
+    server.Get("/cgi-bin/parker_user_dynamic", pageHandler(state, showNews));
+    server.Post("/cgi-bin/parker_user_sendmsg", commandHandler(state, sendMessage));
 }
 
 } // namespace world

@@ -8,6 +8,10 @@
 
 namespace world {
 
+bool Car::reportedBy(uint32_t player) const {
+    return std::find(reporters.begin(), reporters.end(), player) != reporters.end();
+}
+
 uint32_t World::findPlayer(uint64_t uin) const {
     auto it = playerByUin_.find(uin);
     return it == playerByUin_.end() ? kNobody : it->second;

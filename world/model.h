@@ -59,8 +59,10 @@ struct Car {
     int place = 0;          // 1 to 4 while parked
     int64_t since = 0;      // game minute it was parked or came home
     uint32_t lastLot = kNobody;
-    std::vector<uint32_t> reporters;
-    uint64_t turn = 0; // schedule entries of older turns are stale
+    std::vector<uint32_t> reporters; // who reported it where it stands now
+    uint64_t turn = 0;               // schedule entries of older turns are stale
+
+    bool reportedBy(uint32_t player) const;
 };
 
 struct Player {
@@ -95,6 +97,12 @@ struct Outcome {
     std::string message; // UTF-8 explanation of a refusal
     uint64_t carId = 0;
 };
+
+// The refusal of a request with a field missing, not a number or out of range.
+inline constexpr char kBadRequest[] = "-1002";
+Outcome badRequest(); // kBadRequest, "请求有误。"
+// The refusal of a command or page about a player who is not a friend.
+Outcome notAFriend();
 
 struct ReporterCount {
     uint32_t reporter = kNobody;

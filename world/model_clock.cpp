@@ -42,10 +42,18 @@ void World::settle() {
     }
 }
 
-std::string World::timeText(int64_t minute) const {
+namespace {
+
+// The game's calendar starts on the first of January 2026.
+std::chrono::year_month_day dateOf(int64_t minute) {
     using namespace std::chrono;
-    sys_days day = sys_days(year{2026} / January / 1) + days(minute / kMinutesPerDay);
-    year_month_day ymd(day);
+    return year_month_day(sys_days(year{2026} / January / 1) + days(minute / kMinutesPerDay));
+}
+
+} // namespace
+
+std::string World::timeText(int64_t minute) const {
+    std::chrono::year_month_day ymd = dateOf(minute);
     int64_t inDay = minute % kMinutesPerDay;
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%02u-%02u %02d:%02d", unsigned(ymd.month()),
@@ -54,9 +62,7 @@ std::string World::timeText(int64_t minute) const {
 }
 
 std::string World::dateText(int64_t minute) const {
-    using namespace std::chrono;
-    sys_days day = sys_days(year{2026} / January / 1) + days(minute / kMinutesPerDay);
-    year_month_day ymd(day);
+    std::chrono::year_month_day ymd = dateOf(minute);
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
                   unsigned(ymd.day()));
@@ -177,9 +183,7 @@ void World::makeRound(uint32_t friendIndex) {
             // friend, and a hundred thousand reports of one car help nobody.
             if (car.lot == kNobody || car.lot == friendIndex ||
                 car.reporters.size() >= kReportersPerStand ||
-                minutesStanding(car) < kReportableMinutes ||
-                std::find(car.reporters.begin(), car.reporters.end(), friendIndex) !=
-                    car.reporters.end())
+                minutesStanding(car) < kReportableMinutes || car.reportedBy(friendIndex))
                 continue;
             if (random(3) == 0)
                 fileReport(friendIndex, c);

@@ -6,6 +6,14 @@
 
 namespace world {
 
+Outcome badRequest() {
+    return Outcome{kBadRequest, 0, 0, "请求有误。"};
+}
+
+Outcome notAFriend() {
+    return Outcome{"-31035", 0, 0, "他现在还不是您的好友。"};
+}
+
 Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place) {
     Outcome out;
     uint32_t carIndex = findCar(carId);
@@ -37,7 +45,7 @@ Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t pl
 Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place,
                       int64_t type, const std::string& words) {
     if (type != 0 && type != 1)
-        return Outcome{"-1002", 0, 0, "请求有误。"};
+        return badRequest();
     if (place == 1)
         return Outcome{"-31023", 0, 0, "爱心车位，无法贴条。"};
     Player& me = players_[player];
@@ -59,7 +67,7 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
                       int64_t place) {
     uint32_t owner = findPlayer(ownerUin);
     if (owner == kNobody || owner == player || !areFriends(player, owner))
-        return Outcome{"-31035", 0, 0, "他现在还不是您的好友。"};
+        return notAFriend();
     uint32_t carIndex = findCar(carId);
     uint32_t lot = findPlayer(lotUin);
     if (carIndex == kNobody || lot == kNobody || cars_[carIndex].owner != owner ||
@@ -70,7 +78,7 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
     // stood long enough cannot be reported yet.
     if (lot == player || minutesStanding(car) < kReportableMinutes)
         return Outcome{"-31030", 0, 0, "操作失败请稍候再试!"};
-    if (std::find(car.reporters.begin(), car.reporters.end(), player) != car.reporters.end())
+    if (car.reportedBy(player))
         return Outcome{"-31034", 0, 0, "已经举报过一次了。"};
     ++version_;
     Outcome out;
@@ -169,7 +177,7 @@ Outcome World::registerLot(uint32_t player) {
 Outcome World::sendMessage(uint32_t player, uint64_t toUin, const std::string& words) {
     uint32_t to = findPlayer(toUin);
     if (to == kNobody || to == player || !areFriends(player, to))
-        return Outcome{"-31035", 0, 0, "他现在还不是您的好友。"};
+        return notAFriend();
     if (words.empty() || words.size() > 300)
         return Outcome{"-33001", 0, 0, "留言不能为空，也不能太长。"};
     ++version_;

@@ -1,6 +1,8 @@
 #include "world/options.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 #include "world/markup.h"
@@ -18,6 +20,68 @@ std::optional<double> parseDecimal(const std::string& text) {
         return std::nullopt;
     return value;
 }
+
+// A whole number from lo to hi, or nothing.
+std::optional<int64_t> numberIn(const std::string& text, int64_t lo, int64_t hi) {
+    auto number = parseNumber(text);
+    return number && *number >= lo && *number <= hi ? number : std::nullopt;
+}
+
+// Sets the target when there is a value; false when there is none.
+template <typename Target, typename Value> bool assign(std::optional<Value> value, Target& target) {
+    if (value)
+        target = static_cast<Target>(*value);
+    return value.has_value();
+}
+
+// The options that take a value, each with what it sets. set() is false when
+// the value is not one the option takes.
+struct ValueOption {
+    const char* name;
+    bool (*set)(CommandLine& line, const std::string& value);
+};
+constexpr int64_t kAnyNumber = 999999999999999999;
+constexpr ValueOption kValueOptions[] = {
+    {"--host",
+     [](CommandLine& l, const std::string& v) { return assign(std::optional(v), l.server.host); }},
+    {"--port", [](CommandLine& l,
+                  const std::string& v) { return assign(numberIn(v, 0, 65535), l.server.port); }},
+    {"--seed",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, kAnyNumber), l.setup.seed);
+     }},
+    {"--friends",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, 99999), l.setup.friends);
+     }},
+    {"--player",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 10000, 4294967294LL), l.setup.player);
+     }},
+    {"--password",
+     [](CommandLine& l, const std::string& v) {
+         return assign(v.empty() ? std::nullopt : std::optional(v), l.setup.password);
+     }},
+    {"--speed",
+     [](CommandLine& l, const std::string& v) { return assign(parseDecimal(v), l.setup.speed); }},
+    {"--challenge-every",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, 1000000), l.server.challengeEvery);
+     }},
+    {"--latency-ms",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, 60000), l.server.latencyMs);
+     }},
+    {"--fault",
+     [](CommandLine& l, const std::string& v) {
+         auto rule = parseFaultRule(v);
+         if (rule)
+             l.server.faults.push_back(std::move(*rule));
+         return rule.has_value();
+     }},
+    {"--lifetime", [](CommandLine& l,
+                      const std::string& v) { return assign(parseDecimal(v), l.lifetimeSeconds); }},
+};
 
 } // namespace
 
@@ -73,66 +137,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
             break;
         }
         std::string value = argv[++i];
-        auto number = parseNumber(value);
-        auto bad = [&] { line.error = "bad value for " + arg + ": " + value; };
-        if (arg == "--host") {
-            line.server.host = value;
-        } else if (arg == "--port") {
-            if (!number || *number > 65535)
-                bad();
-            else
-                line.server.port = static_cast<int>(*number);
-        } else if (arg == "--seed") {
-            if (!number)
-                bad();
-            else
-                line.setup.seed = static_cast<uint64_t>(*number);
-        } else if (arg == "--friends") {
-            if (!number || *number > 99999)
-                bad();
-            else
-                line.setup.friends = static_cast<int>(*number);
-        } else if (arg == "--player") {
-            if (!number || *number < 10000 || *number > 4294967294LL)
-                bad();
-            else
-                line.setup.player = static_cast<uint64_t>(*number);
-        } else if (arg == "--password") {
-            if (value.empty())
-                bad();
-            else
-                line.setup.password = value;
-        } else if (arg == "--speed") {
-            auto speed = parseDecimal(value);
-            if (!speed)
-                bad();
-            else
-                line.setup.speed = *speed;
-        } else if (arg == "--challenge-every") {
-            if (!number || *number > 1000000)
-                bad();
-            else
-                line.server.challengeEvery = static_cast<int>(*number);
-        } else if (arg == "--latency-ms") {
-            if (!number || *number > 60000)
-                bad();
-            else
-                line.server.latencyMs = static_cast<int>(*number);
-        } else if (arg == "--fault") {
-            auto rule = parseFaultRule(value);
-            if (!rule)
-                bad();
-            else
-                line.server.faults.push_back(std::move(*rule));
-        } else if (arg == "--lifetime") {
-            auto seconds = parseDecimal(value);
-            if (!seconds)
-                bad();
-            else
-                line.lifetimeSeconds = *seconds;
-        } else {
+        auto option = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                   [&arg](const ValueOption& o) { return arg == o.name; });
+        if (option == std::end(kValueOptions))
             line.error = "unknown option: " + arg;
-        }
+        else if (!option->set(line, value))
+            line.error = "bad value for " + arg + ": " + value;
     }
     if (line.error.empty() && !line.server.faults.empty() && !line.server.testMode)
         line.error = "--fault needs --test";

@@ -34,6 +34,10 @@ private:
     std::deque<std::string> playerOrder_;
 };
 
+// The cookies that carry the two tokens.
+inline constexpr char kCodeCookie[] = "verifysession";
+inline constexpr char kSessionCookie[] = "vsession";
+
 // The value of one cookie of a request's Cookie header, or empty.
 std::string cookieValue(const std::string& header, const std::string& name);
 

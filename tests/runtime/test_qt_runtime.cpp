@@ -30,6 +30,10 @@ protected:
     std::unique_ptr<QtRuntime> services;
 };
 
+// The upper bounds on waiting below are ten times what a quiet machine needs,
+// so that a busy one does not fail them; each still tells a bounded wait
+// from one that waits for the next event.
+
 TEST_F(QtRuntimeTest, PauseKeepsTimersRunning) {
     EXPECT_EQ(&runtime(), services.get());
     int ticks = 0;
@@ -41,7 +45,7 @@ TEST_F(QtRuntimeTest, PauseKeepsTimersRunning) {
     pauseResponsive(300'000);
     const qint64 waited = clock.elapsed();
     EXPECT_GE(waited, 300);
-    EXPECT_LT(waited, 1000);
+    EXPECT_LT(waited, 10'000);
     EXPECT_GE(ticks, 5);
 }
 
@@ -49,16 +53,16 @@ TEST_F(QtRuntimeTest, PumpWaitsNoLongerThanAsked) {
     QElapsedTimer clock;
     clock.start();
     services->processPendingMessages(0);
-    EXPECT_LT(clock.elapsed(), 100);
+    EXPECT_LT(clock.elapsed(), 1000);
     clock.restart();
     services->processPendingMessages(60); // nothing pending: wakes by its own bound
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 5000);
     // A far-away timer must not hold the pump.
     QTimer late;
-    late.start(10'000);
+    late.start(60'000);
     clock.restart();
     services->processPendingMessages(30);
-    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 TEST_F(QtRuntimeTest, MessageBoxAnswersTheButtonPressed) {

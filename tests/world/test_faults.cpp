@@ -65,7 +65,6 @@ TEST(Faults, EachModeDamagesTheReplyAsNamed) {
     const std::string good = me.get(path);
     ASSERT_GT(good.size(), 100u);
 
-    me.setReadTimeout(1);
     const struct {
         const char* rule;
         int status; // 0: no complete reply
@@ -78,6 +77,9 @@ TEST(Faults, EachModeDamagesTheReplyAsNamed) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(world.setFaults({c.rule}));
+        // A stall lasts until the client gives up; every other reply, whole or
+        // cut, gets ten times what a quiet machine needs to come.
+        me.setReadTimeout(std::string(c.rule) == "stall" ? 1 : 10);
         std::string body = me.get(path);
         ASSERT_EQ(me.status(), c.status) << c.rule;
         if (c.size > 0)

@@ -1,4 +1,6 @@
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
@@ -77,11 +79,24 @@ TEST(Program, HelpAndVersionGoToStandardOutputAndSucceed) {
 }
 
 TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
-    std::string command = std::string(VOXA_WORLD_BINARY) +
-                          " --port 0 --test --friends 5 --player 123456 --password pw --lifetime 2";
-    std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
+    // The world would live a minute, far longer than a busy machine needs for
+    // the requests below; it is ended as soon as the test is done with it. The
+    // shell prints its process id, which the world takes over by exec.
+    std::string command =
+        std::string("echo $$; exec ") + VOXA_WORLD_BINARY +
+        " --port 0 --test --friends 5 --player 123456 --password pw --lifetime 60";
+    pid_t pid = 0;
+    auto end = [&pid](FILE* f) {
+        if (pid > 0)
+            kill(pid, SIGTERM);
+        return pclose(f);
+    };
+    std::unique_ptr<FILE, decltype(end)> out(popen(command.c_str(), "r"), end);
     ASSERT_TRUE(out);
     char line[256];
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    pid = static_cast<pid_t>(std::atol(line));
+    ASSERT_GT(pid, 0) << line;
     ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
     int port = 0;
     char rest[8] = {};

@@ -1,6 +1,8 @@
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -152,41 +154,63 @@ TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
     GameClient me = world.signedIn();
     std::vector<int> hanging = hangingClients(world.port, 12);
     ASSERT_EQ(hanging.size(), 12u);
-    // A client that gives up after a second still gets its answers, on new
+    // A header line a second keeps each stuck client inside the server's read
+    // timeout, so that a worker one of them held would stay held: the others
+    // can then wait far longer than a busy machine needs before giving up.
+    std::promise<void> done;
+    std::thread keeper([&hanging, finished = done.get_future()] {
+        const char line[] = "X-Still-Typing: 1\r\n";
+        while (finished.wait_for(std::chrono::seconds(1)) == std::future_status::timeout)
+            for (int fd : hanging)
+                send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+    });
+    // A client that gives up after ten seconds still gets its answers, on new
     // connections and on the signed-in one.
     httplib::Client impatient("127.0.0.1", world.port);
-    impatient.set_connection_timeout(1, 0);
-    impatient.set_read_timeout(1, 0);
+    impatient.set_connection_timeout(10, 0);
+    impatient.set_read_timeout(10, 0);
     for (int i = 0; i < 3; ++i) {
         auto res = impatient.Get("/voxahome_v2/parker/js/cars.js");
-        ASSERT_TRUE(res) << i;
-        EXPECT_EQ(res->status, 200);
+        EXPECT_TRUE(res) << i;
+        EXPECT_EQ(res ? res->status : 0, 200);
         impatient.stop();
     }
     EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
+    done.set_value();
+    keeper.join();
     for (int fd : hanging)
         close(fd);
 }
 
+// The clock control's bound is ten times what a quiet machine needs, so that a
+// busy one does not fail it; the latency is set above that bound. The two
+// slow requests run side by side.
 TEST(Robustness, RepliesWaitTheSetLatencyButTheClockControlDoesNot) {
-    auto server = smallWorld(true, 150);
+    constexpr auto kLatency = std::chrono::milliseconds(1500);
+    auto server = smallWorld(true, static_cast<int>(kLatency.count()));
     ASSERT_GT(server->port(), 0);
-    GameClient client(server->port());
-    auto timed = [&](auto request) {
-        auto start = std::chrono::steady_clock::now();
-        request();
-        return std::chrono::steady_clock::now() - start;
+    auto timed = [&](const std::string& path, bool post) {
+        return std::async(std::launch::async, [&server, path, post] {
+            GameClient client(server->port());
+            auto start = std::chrono::steady_clock::now();
+            post ? client.post(path, "") : client.get(path);
+            return std::pair(client.status(), std::chrono::steady_clock::now() - start);
+        });
     };
-    EXPECT_GE(timed([&] { client.get("/voxahome_v2/parker/js/cars.js"); }),
-              std::chrono::milliseconds(150));
-    EXPECT_EQ(client.status(), 200);
-    EXPECT_GE(timed([&] { client.get("/cgi-bin/parker_user_friendpark"); }),
-              std::chrono::milliseconds(150));
-    EXPECT_LT(timed([&] { client.post("/world/advance?minutes=1", ""); }),
-              std::chrono::milliseconds(150));
-    EXPECT_EQ(client.status(), 200);
+    auto script = timed("/voxahome_v2/parker/js/cars.js", false);
+    auto page = timed("/cgi-bin/parker_user_friendpark", false);
+    auto [control, controlTook] = timed("/world/advance?minutes=1", true).get();
+    EXPECT_EQ(control, 200);
+    EXPECT_LT(controlTook, kLatency);
+    auto [scriptStatus, scriptTook] = script.get();
+    EXPECT_EQ(scriptStatus, 200);
+    EXPECT_GE(scriptTook, kLatency);
+    EXPECT_GE(page.get().second, kLatency);
 }
 
+// The bound stays far above the seconds this takes on a busy machine (some
+// eight with both cores loaded); it is there for a start-up or a list that
+// grows worse than linearly with the friends.
 TEST(Robustness, AWorldOfNinetyNineThousandFriendsStartsAndListsThemQuickly) {
     auto start = std::chrono::steady_clock::now();
     RunningWorld world(99999);
