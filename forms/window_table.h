@@ -8,11 +8,15 @@
 #include "forms/main_window_layout.h"
 #include "forms/message_window_layout.h"
 
-// The program's five windows, one row each: the id the program image files
-// the window under, the function that gives its compiled layout, the typed
-// form that binds its controls (forms/open_window.h) and the name of its
-// screenshot. The shipped image, the screenshots and the tests all read this
-// table, so a window is added in one place.
+// The program's windows, one row each: the id the program image files the
+// window under, the function that gives its compiled layout, the typed form
+// that binds its controls (forms/open_window.h) and the name of its
+// screenshot. The shipped image (tools/shipped_windows.cpp), the screenshots
+// (ui/screenshots.cpp) and the window tests (tests/forms) take their windows
+// from this table. A new window still brings its own files: its layout
+// (forms/*_layout.*, included here), its typed form (forms/*.h and .cpp,
+// included in forms/open_window.h) and their sources in forms/CMakeLists.txt;
+// docs/adding-an-area.md lists the steps.
 #define VOXA_PROGRAM_WINDOWS(X)                                                                    \
     X(kMainWindowId, mainWindowLayout, MainWindow, "main_window")                                  \
     X(kLoginWindowId, loginWindowLayout, LoginWindow, "login_window")                              \

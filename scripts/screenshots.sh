@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders each of the five windows into docs/screenshots/ (or the directory
-# given), without a display: signed in to a fresh world whose clock has run
-# ten hours, so that every page shows a player's data.
+# Renders each window of forms/window_table.h into docs/screenshots/ (or the
+# directory given), without a display: signed in to a fresh world whose clock
+# has run ten hours, so that every page shows a player's data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}

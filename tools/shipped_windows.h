@@ -4,5 +4,6 @@
 
 #include "image/form_layout.h"
 
-// The five windows of the assistant, from the layouts the runtime also knows.
+// The windows of the assistant (forms/window_table.h), from the layouts the
+// runtime also knows.
 std::vector<WindowLayout> shippedWindows();

@@ -21,40 +21,20 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS account_options ("
 
 } // namespace
 
-AccountSettingsStore::~AccountSettingsStore() {
-    close();
-}
-
-bool AccountSettingsStore::connect(bool create) {
-    db_ = openStoreFile(path_, create, kSchema);
-    return db_ != nullptr;
-}
+AccountSettingsStore::AccountSettingsStore() : store_(kSchema) {}
 
 bool AccountSettingsStore::open(const std::string& path) {
-    close();
-    path_ = path;
-    if (path.empty())
-        return false;
-    if (storeFileExists(path) && !connect(false))
-        return false;
-    opened_ = true;
-    return true;
+    // A missing file is an empty store until the first change.
+    return store_.open(path, true);
 }
 
 void AccountSettingsStore::close() {
-    if (db_)
-        sqlite3_close(db_);
-    db_ = nullptr;
-    opened_ = false;
-}
-
-bool AccountSettingsStore::writable() {
-    return opened_ && (db_ || connect(true));
+    store_.close();
 }
 
 std::map<std::string, std::string> AccountSettingsStore::options(std::string_view player) const {
     std::map<std::string, std::string> found;
-    StoreStatement query(db_, "SELECT name, value FROM account_options WHERE player = ?1");
+    StoreStatement query(store_.db(), "SELECT name, value FROM account_options WHERE player = ?1");
     query.bind(1, player);
     while (query.step() == SQLITE_ROW)
         found[query.column(0)] = query.column(1);
@@ -65,29 +45,29 @@ bool AccountSettingsStore::saveOptions(
     std::string_view player, const std::vector<std::pair<std::string, std::string>>& options) {
     // IMMEDIATE takes the write lock at once, so a second copy's change waits
     // in the busy time-out instead of failing half-way.
-    if (!writable() || !storeExec(db_, "BEGIN IMMEDIATE"))
+    if (!store_.writable() || !storeExec(store_.db(), "BEGIN IMMEDIATE"))
         return false;
     bool written = true;
     for (const auto& [name, value] : options) {
-        StoreStatement upsert(db_, "INSERT INTO account_options (player, name, value)"
-                                   " VALUES (?1, ?2, ?3)"
-                                   " ON CONFLICT (player, name) DO UPDATE SET value = ?3");
+        StoreStatement upsert(store_.db(), "INSERT INTO account_options (player, name, value)"
+                                           " VALUES (?1, ?2, ?3)"
+                                           " ON CONFLICT (player, name) DO UPDATE SET value = ?3");
         upsert.bind(1, player);
         upsert.bind(2, name);
         upsert.bind(3, value);
         written = written && upsert.step() == SQLITE_DONE;
     }
-    if (written && storeExec(db_, "COMMIT"))
+    if (written && storeExec(store_.db(), "COMMIT"))
         return true;
-    storeExec(db_, "ROLLBACK");
+    storeExec(store_.db(), "ROLLBACK");
     return false;
 }
 
 std::vector<AccountSettingsStore::ListRow>
 AccountSettingsStore::listRows(std::string_view player, std::string_view list) const {
     std::vector<ListRow> rows;
-    StoreStatement query(db_, "SELECT account, nickname FROM account_list_rows"
-                              " WHERE player = ?1 AND list = ?2 ORDER BY record");
+    StoreStatement query(store_.db(), "SELECT account, nickname FROM account_list_rows"
+                                      " WHERE player = ?1 AND list = ?2 ORDER BY record");
     query.bind(1, player);
     query.bind(2, list);
     while (query.step() == SQLITE_ROW)
@@ -97,10 +77,11 @@ AccountSettingsStore::listRows(std::string_view player, std::string_view list) c
 
 bool AccountSettingsStore::addListRow(std::string_view player, std::string_view list,
                                       const ListRow& row) {
-    if (!writable())
+    if (!store_.writable())
         return false;
-    StoreStatement insert(db_, "INSERT OR IGNORE INTO account_list_rows"
-                               " (player, list, account, nickname) VALUES (?1, ?2, ?3, ?4)");
+    StoreStatement insert(store_.db(),
+                          "INSERT OR IGNORE INTO account_list_rows"
+                          " (player, list, account, nickname) VALUES (?1, ?2, ?3, ?4)");
     insert.bind(1, player);
     insert.bind(2, list);
     insert.bind(3, row.account);
@@ -110,10 +91,10 @@ bool AccountSettingsStore::addListRow(std::string_view player, std::string_view 
 
 bool AccountSettingsStore::removeListRow(std::string_view player, std::string_view list,
                                          std::string_view account) {
-    if (!writable())
+    if (!store_.writable())
         return false;
-    StoreStatement remove(db_, "DELETE FROM account_list_rows"
-                               " WHERE player = ?1 AND list = ?2 AND account = ?3");
+    StoreStatement remove(store_.db(), "DELETE FROM account_list_rows"
+                                       " WHERE player = ?1 AND list = ?2 AND account = ?3");
     remove.bind(1, player);
     remove.bind(2, list);
     remove.bind(3, account);

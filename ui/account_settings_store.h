@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
+#include "ui/store_file.h"
 
 // The settings page of each player, kept in the account store's file
 // ("use.edb") beside the accounts, in tables of their own: the options by
@@ -25,15 +25,14 @@ public:
         std::string nickname;
     };
 
-    AccountSettingsStore() = default;
-    ~AccountSettingsStore();
+    AccountSettingsStore();
     AccountSettingsStore(const AccountSettingsStore&) = delete;
     AccountSettingsStore& operator=(const AccountSettingsStore&) = delete;
 
     // False when the file exists but is no store, is a link or another
     // user's; every operation then finds nothing and changes nothing.
     bool open(const std::string& path);
-    bool isOpen() const { return opened_; }
+    bool isOpen() const { return store_.isOpen(); }
     void close();
 
     // The options stored for a player, by name.
@@ -49,10 +48,5 @@ public:
     bool removeListRow(std::string_view player, std::string_view list, std::string_view account);
 
 private:
-    bool connect(bool create);
-    bool writable();
-
-    std::string path_;
-    sqlite3* db_ = nullptr;
-    bool opened_ = false;
+    StoreConnection store_;
 };

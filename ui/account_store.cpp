@@ -19,53 +19,27 @@ using Statement = StoreStatement;
 
 } // namespace
 
-AccountStore::~AccountStore() {
-    close();
-}
-
-bool AccountStore::connect(bool create) {
-    db_ = openStoreFile(path_, create, kSchema);
-    return db_ != nullptr;
-}
-
-bool AccountStore::exec(const char* sql) const {
-    return storeExec(db_, sql);
-}
+AccountStore::AccountStore() : store_(kSchema) {}
 
 bool AccountStore::open(const std::string& path) {
-    close();
-    path_ = path;
-    if (path.empty())
-        return false;
-    if (!storeFileExists(path)) {
-        opened_ = true; // empty until the first account arrives
-        return true;
-    }
-    if (!connect(false)) {
-        close();
-        return false;
-    }
-    opened_ = true;
-    return true;
+    // A missing file is an empty store until the first account arrives.
+    return store_.open(path, true);
 }
 
 void AccountStore::close() {
-    if (db_)
-        sqlite3_close(db_);
-    db_ = nullptr;
-    opened_ = false;
+    store_.close();
 }
 
 std::vector<AccountStore::Entry> AccountStore::list() const {
     std::vector<Entry> entries;
-    Statement query(db_, "SELECT id FROM accounts ORDER BY record");
+    Statement query(store_.db(), "SELECT id FROM accounts ORDER BY record");
     while (query.step() == SQLITE_ROW)
         entries.push_back({static_cast<int>(entries.size()) + 1, query.column(0)});
     return entries;
 }
 
 std::optional<std::string> AccountStore::findPass(std::string_view id) const {
-    Statement query(db_, "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
+    Statement query(store_.db(), "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
     query.bind(1, id);
     if (query.step() == SQLITE_ROW)
         return query.column(0);
@@ -73,18 +47,16 @@ std::optional<std::string> AccountStore::findPass(std::string_view id) const {
 }
 
 bool AccountStore::append(std::string_view id, std::string_view pass) {
-    if (!opened_)
+    if (!store_.writable())
         return false;
-    if (!db_ && !connect(true))
-        return false;
-    Statement insert(db_, "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
+    Statement insert(store_.db(), "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
     insert.bind(1, id);
     insert.bind(2, pass);
     return insert.step() == SQLITE_DONE;
 }
 
 bool AccountStore::clear() {
-    return opened_ && (!db_ || exec("DELETE FROM accounts"));
+    return store_.isOpen() && (!store_.db() || storeExec(store_.db(), "DELETE FROM accounts"));
 }
 
 std::string defaultAccountStorePath() {

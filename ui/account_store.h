@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-struct sqlite3;
+#include "ui/store_file.h"
 
 // The remembered accounts of past successful logins, in the file "use.edb":
 // records of two fields, "id" and "pass", kept in the order they were added.
@@ -22,15 +22,14 @@ public:
         std::string id;
     };
 
-    AccountStore() = default;
-    ~AccountStore();
+    AccountStore();
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
 
     // Opens the store at path; false when the file exists but is no store, is
     // a link or another user's. A file others may read is narrowed to 0600.
     bool open(const std::string& path);
-    bool isOpen() const { return opened_; }
+    bool isOpen() const { return store_.isOpen(); }
     void close();
 
     std::vector<Entry> list() const;
@@ -41,13 +40,7 @@ public:
     bool clear();
 
 private:
-    // Opens the file (making it first with `create`) and its table.
-    bool connect(bool create);
-    bool exec(const char* sql) const;
-
-    std::string path_;
-    sqlite3* db_ = nullptr;
-    bool opened_ = false;
+    StoreConnection store_;
 };
 
 // Where "use.edb" lives: beside the program when its folder is writable,

@@ -20,29 +20,23 @@ std::vector<std::string Activity::*> textColumns() {
 
 } // namespace
 
-ActivityStore::~ActivityStore() {
-    close();
-}
+ActivityStore::ActivityStore() : store_(kSchema) {}
 
 bool ActivityStore::open(const std::string& path, const std::string& account) {
-    close();
-    db_ = openStoreFile(path, false, kSchema);
-    if (!db_)
+    if (!store_.open(path, false))
         return false;
     account_ = account;
     return true;
 }
 
 void ActivityStore::close() {
-    if (db_)
-        sqlite3_close(db_);
-    db_ = nullptr;
+    store_.close();
 }
 
 bool ActivityStore::append(const Activity& activity) {
-    StoreStatement insert(db_, "INSERT INTO activity (account, time, command, owner,"
-                               " place, car, money, exp, ok, outcome)"
-                               " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
+    StoreStatement insert(store_.db(), "INSERT INTO activity (account, time, command, owner,"
+                                       " place, car, money, exp, ok, outcome)"
+                                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     if (!insert.valid())
         return false;
     insert.bind(1, account_);
@@ -56,9 +50,9 @@ bool ActivityStore::append(const Activity& activity) {
 
 std::vector<Activity> ActivityStore::recent(std::size_t limit) const {
     std::vector<Activity> found;
-    StoreStatement query(db_, "SELECT time, command, owner, place, car, money, exp, ok,"
-                              " outcome FROM activity WHERE account = ?1"
-                              " ORDER BY record DESC LIMIT ?2");
+    StoreStatement query(store_.db(), "SELECT time, command, owner, place, car, money, exp, ok,"
+                                      " outcome FROM activity WHERE account = ?1"
+                                      " ORDER BY record DESC LIMIT ?2");
     if (!query.valid())
         return found;
     query.bind(1, account_);

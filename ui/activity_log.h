@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "game/activity.h"
-
-struct sqlite3;
+#include "ui/store_file.h"
 
 // The activity records of one account in the table "activity" of the account
 // store's file ("use.edb"), beside the remembered accounts. The log has a
@@ -20,13 +19,12 @@ struct sqlite3;
 // keeps nothing and finds nothing.
 class ActivityStore {
 public:
-    ActivityStore() = default;
-    ~ActivityStore();
+    ActivityStore();
     ActivityStore(const ActivityStore&) = delete;
     ActivityStore& operator=(const ActivityStore&) = delete;
 
     bool open(const std::string& path, const std::string& account);
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return store_.isOpen(); }
     void close();
 
     bool append(const Activity& activity);
@@ -34,6 +32,6 @@ public:
     std::vector<Activity> recent(std::size_t limit) const;
 
 private:
-    sqlite3* db_ = nullptr;
+    StoreConnection store_;
     std::string account_;
 };

@@ -6,7 +6,7 @@
 #include "image/runtime_services.h"
 #include "image/state.h"
 
-void connectFriendDetailsHandlers(FriendDetailsWindow& details, MainWindow& main) {
+void connectWindowHandlers(FriendDetailsWindow& details, MainWindow& main) {
     details.window.onCreated(
         [&details, &main](const EventArgs&) { fillFriendDetails(details, main); });
     details.按钮1.onClicked([&details, &main](const EventArgs&) {
@@ -23,6 +23,6 @@ void showFriendDetailsWindow(MainWindow& main) {
     auto owner = OpenWindow<FriendDetailsWindow>::open();
     if (!owner)
         return;
-    connectFriendDetailsHandlers(owner->form(), main);
+    connectWindowHandlers(owner->form(), main);
     runtime().showModal(owner->window());
 }

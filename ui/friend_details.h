@@ -10,4 +10,4 @@ void showFriendDetailsWindow(MainWindow& main);
 // The window's handlers: it fills itself from the friend list of `main` when
 // it opens, "举报" reports the picked car (and shows the friend's cars again
 // after a success), and "取消" closes it.
-void connectFriendDetailsHandlers(FriendDetailsWindow& details, MainWindow& main);
+void connectWindowHandlers(FriendDetailsWindow& details, MainWindow& main);

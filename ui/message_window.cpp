@@ -8,12 +8,12 @@ void openMessageWindow(MainWindow& main) {
     if (main.超级列表框_好友列表.selectedRow() < 0)
         return;
     if (auto window = OpenWindow<MessageWindow>::open()) {
-        connectMessageWindowHandlers(window->form(), main);
+        connectWindowHandlers(window->form(), main);
         runtime().showModal(window->window());
     }
 }
 
-void connectMessageWindowHandlers(MessageWindow& window, MainWindow& main) {
+void connectWindowHandlers(MessageWindow& window, MainWindow& main) {
     ListBox& phrases = window.列表框1;
     auto hidePhrases = [&phrases](const EventArgs&) { phrases.setVisible(false); };
 

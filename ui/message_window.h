@@ -9,4 +9,4 @@ void openMessageWindow(MainWindow& main);
 
 // The window's handlers: the recipient when it opens, sending, the two
 // counters, the phrase list and "取消".
-void connectMessageWindowHandlers(MessageWindow& window, MainWindow& main);
+void connectWindowHandlers(MessageWindow& window, MainWindow& main);

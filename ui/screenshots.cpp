@@ -25,6 +25,7 @@
 #include "image/state.h"
 #include "text/encoding.h"
 #include "ui/activity_view.h"
+#include "ui/friend_details.h"
 #include "ui/login_session.h"
 #include "ui/message_window.h"
 
@@ -107,9 +108,18 @@ bool shootMainWindow(MainWindow& main, const QDir& directory, std::string& error
     return true;
 }
 
+// The windows that fill themselves from the main window when they open
+// (those of the friend list's menu) declare connectWindowHandlers beside their
+// opener; the screenshots connect them as the opener does, so that showing the
+// window fills it.
+template <class Form>
+concept FillsFromMainWindow = requires(Form& form, MainWindow& main) {
+    connectWindowHandlers(form, main);
+};
+
 // A window as it opens: its layout, a verification picture from the login
 // server where the window has a board for one, and with a signed-in main
-// window the friend picked there.
+// window what it shows of the friend picked there.
 template <class Form>
 bool shoot(const QDir& directory, std::string& error, MainWindow& main, bool signedIn) {
     const char* file = FormTraits<Form>::kScreenshot;
@@ -120,18 +130,13 @@ bool shoot(const QDir& directory, std::string& error, MainWindow& main, bool sig
         return false;
     }
     Window& window = owner->window();
+    if constexpr (FillsFromMainWindow<Form>) {
+        if (signedIn)
+            connectWindowHandlers(owner->form(), main);
+    }
     window.show();
     if (auto* board = window.find<DrawingBoard>(utf8ToLocal("画板验证码")))
         showVerificationPicture(*board);
-    if (signedIn) {
-        if constexpr (std::is_same_v<Form, FriendDetailsWindow>)
-            fillFriendDetails(owner->form(), main);
-        if constexpr (std::is_same_v<Form, MessageWindow>) {
-            connectMessageWindowHandlers(owner->form(), main);
-            window.emitEvent(0);
-            owner->form().编辑框1.setText(owner->form().列表框1.itemText(0));
-        }
-    }
     bool saved = savePicture(window, directory, file, error);
     window.close();
     return saved;

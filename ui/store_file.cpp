@@ -52,6 +52,37 @@ sqlite3* openStoreFile(const std::string& path, bool create, const char* schema)
     return db;
 }
 
+StoreConnection::~StoreConnection() {
+    close();
+}
+
+bool StoreConnection::open(const std::string& path, bool missingIsEmpty) {
+    close();
+    path_ = path;
+    if (path.empty())
+        return false;
+    if (storeFileExists(path) || !missingIsEmpty) {
+        db_ = openStoreFile(path, false, schema_);
+        if (!db_)
+            return false;
+    }
+    opened_ = true;
+    return true;
+}
+
+void StoreConnection::close() {
+    if (db_)
+        sqlite3_close(db_);
+    db_ = nullptr;
+    opened_ = false;
+}
+
+bool StoreConnection::writable() {
+    if (opened_ && !db_)
+        db_ = openStoreFile(path_, true, schema_);
+    return opened_ && db_;
+}
+
 bool storeExec(sqlite3* db, const char* sql) {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }

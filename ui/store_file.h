@@ -25,6 +25,36 @@ bool storeFileExists(const std::string& path);
 // narrowed to 0600. Every change is written through before it counts as done.
 sqlite3* openStoreFile(const std::string& path, bool create, const char* schema);
 
+// One store's connection to the store file, with the open and close that the
+// stores share. Closed on destruction.
+class StoreConnection {
+public:
+    // schema: the store's tables, made when the file is opened.
+    explicit StoreConnection(const char* schema) : schema_(schema) {}
+    ~StoreConnection();
+    StoreConnection(const StoreConnection&) = delete;
+    StoreConnection& operator=(const StoreConnection&) = delete;
+
+    // Opens the store at path: an existing file at once; a missing one, with
+    // `missingIsEmpty`, counts as an open, empty store whose file the first
+    // change makes (writable()). False, and closed, on an empty path or a file
+    // that openStoreFile refuses.
+    bool open(const std::string& path, bool missingIsEmpty);
+    void close();
+    bool isOpen() const { return opened_; }
+    // Whether the store is open with its file, making the file where it is
+    // still missing.
+    bool writable();
+    // The connection; null while the file is missing or the store closed.
+    sqlite3* db() const { return db_; }
+
+private:
+    const char* schema_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool opened_ = false;
+};
+
 // Runs SQL without results; false on any failure (or without a file).
 bool storeExec(sqlite3* db, const char* sql);
 

@@ -4,19 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "forms/code_prompt_layout.h"
-#include "forms/friend_details_layout.h"
 #include "forms/layout_builder.h"
-#include "forms/login_window_layout.h"
-#include "forms/main_window_layout.h"
-#include "forms/message_window_layout.h"
+#include "forms/window_table.h"
 #include "text/encoding.h"
 
 namespace {
 
+// Every window of the program, as the window table lists it.
 std::vector<WindowLayout> allLayouts() {
-    return {mainWindowLayout(), loginWindowLayout(), codePromptLayout(), friendDetailsLayout(),
-            messageWindowLayout()};
+    std::vector<WindowLayout> layouts;
+    for (const ProgramWindow& window : kProgramWindows)
+        layouts.push_back(window.layout());
+    return layouts;
 }
 
 const ControlLayout& control(const WindowLayout& layout, std::string_view utf8Name) {

@@ -8,17 +8,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "forms/code_prompt.h"
-#include "forms/code_prompt_layout.h"
-#include "forms/friend_details_layout.h"
-#include "forms/friend_details_window.h"
-#include "forms/layout_builder.h"
-#include "forms/login_window.h"
-#include "forms/login_window_layout.h"
-#include "forms/main_window.h"
-#include "forms/main_window_layout.h"
-#include "forms/message_window.h"
-#include "forms/message_window_layout.h"
 #include "forms/open_window.h"
 #include "tests/support/qt_application.h"
 #include "text/encoding.h"

@@ -4,7 +4,9 @@
 
 #include "game/activity.h"
 #include "game/commands_protocol.h"
+#include "game/friends_protocol.h"
 #include "game/login_protocol.h"
+#include "game/lot_protocol.h"
 #include "game/parking.h"
 #include "game/records.h"
 #include "game/requests.h"
@@ -16,46 +18,16 @@
 
 namespace {
 
-struct FreePlace {
-    std::string owner;
-    std::string place;
-};
-
 // A world in which every second park and ticket asks for a code.
 class Commands : public GameTest {
 protected:
     Commands() : GameTest(6, 2) {}
 
-    std::vector<ParkedCar> idleCars() {
-        std::vector<ParkedCar> idle;
-        for (ParkedCar& car : ownCarsOf(getGamePage("/cgi-bin/parker_user_info?field=3").text()))
-            if (!car.parked())
-                idle.push_back(std::move(car));
-        return idle;
-    }
-
-    // Free ordinary places of friends' lots, in friend and place order.
-    std::vector<FreePlace> freePlaces() {
-        std::vector<FreePlace> free;
-        for (const FriendRecord& f :
-             friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text())) {
-            if (f.uin == kDemoPlayer)
-                continue;
-            std::vector<LotPlace> places =
-                lotPlacesOf(getGamePage("/cgi-bin/parker_user_front?uin=" + f.uin).text());
-            for (size_t n = 1; n < places.size(); ++n)
-                if (!places[n].occupied)
-                    free.push_back({f.uin, std::to_string(n + 1)});
-        }
-        return free;
-    }
-
     // The player's own lot in the lot list, as the lot page has it.
     void showOwnLotRows() {
         ListView& lot = main().超级列表框_我的车场;
         lot.clear();
-        for (const LotPlace& place : lotPlacesOf(
-                 getGamePage(std::string("/cgi-bin/parker_user_front?uin=") + kDemoPlayer).text()))
+        for (const LotPlace& place : lotPlacesOf(getGamePage(lotPagePath(kDemoPlayer)).text()))
             lot.addRow({place.occupied ? place.uin : "0", place.nick, place.carid});
     }
 };
@@ -137,12 +109,9 @@ TEST_F(Commands, ReportsFromTheScanListOnceAndTheHistoryOncePerFriend) {
     // A friend's car that has stood long enough in a third player's lot.
     ParkedCar reportable;
     std::string owner;
-    for (const FriendRecord& f :
-         friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text())) {
-        for (ParkedCar& car :
-             carsOf(getGamePage("/cgi-bin/parker_user_info?field=0|3&uin=" + f.uin).text())) {
-            if (f.uin != kDemoPlayer && car.parked() && car.parkuin != kDemoPlayer &&
-                std::stoi(car.moneyget) >= 480 &&
+    for (const FriendRecord& f : friendsOfPlayer()) {
+        for (ParkedCar& car : carsOf(getGamePage(carPagePath(f.uin)).text())) {
+            if (car.parked() && car.parkuin != kDemoPlayer && std::stoi(car.moneyget) >= 480 &&
                 car.reportUin.find(kDemoPlayer) == std::string::npos) {
                 reportable = car;
                 owner = f.uin;

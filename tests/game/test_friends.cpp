@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/friends.h"
+#include "game/friends_protocol.h"
 #include "game/requests.h"
 #include "game/scan.h"
 #include "image/state.h"
@@ -36,8 +37,7 @@ protected:
 
 TEST_F(Friends, ListMatchesTheWorld) {
     GameClient client = world.signedIn();
-    const std::vector<std::string> users =
-        records(client.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>");
+    const std::vector<std::string> users = records(client.get(kFriendListPath), "<user", "</user>");
     ASSERT_EQ(users.size(), 41u) << "forty friends and the player";
     EXPECT_EQ(programState().friendCount, 41);
     ASSERT_EQ(friendList().rowCount(), 41);

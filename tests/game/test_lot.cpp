@@ -4,6 +4,7 @@
 
 #include <QMenu>
 
+#include "game/friends_protocol.h"
 #include "game/lot.h"
 #include "game/market.h"
 #include "game/records.h"
@@ -32,7 +33,8 @@ protected:
         return world.server->withWorld([&](world::World& w) {
             std::vector<WorldCar> cars;
             for (uint32_t c : w.player(w.findPlayer(std::stoull(uin))).places)
-                cars.push_back(c == world::kNobody ? WorldCar{} : describe(w, w.car(c), w.car(c).owner));
+                cars.push_back(c == world::kNobody ? WorldCar{}
+                                                   : describe(w, w.car(c), w.car(c).owner));
             return cars;
         });
     }
@@ -113,7 +115,7 @@ TEST_F(Lot, OwnLotAndCarsMatchTheWorld) {
 // The friend list as the friends' view leaves it: its rows in ranking order,
 // the friend table behind them.
 TEST_F(Lot, RankingAndLotOwnersFromTheFriendList) {
-    GameReply page = getGamePage("/cgi-bin/parker_user_friendpark");
+    GameReply page = getGamePage(kFriendListPath);
     std::vector<FriendRecord> friends = friendRecordsOf(page.text());
     ASSERT_GE(friends.size(), 3u);
     storeFriendTable(programState(), friends);
@@ -144,7 +146,7 @@ TEST_F(Lot, RankingAndLotOwnersFromTheFriendList) {
 }
 
 TEST_F(Lot, FriendsLotTitledWithTheNicknameAndTicketsOnlyAtHome) {
-    GameReply page = getGamePage("/cgi-bin/parker_user_friendpark");
+    GameReply page = getGamePage(kFriendListPath);
     std::vector<FriendRecord> friends = friendRecordsOf(page.text());
     ASSERT_GE(friends.size(), 2u);
     const FriendRecord& f = friends[1];
@@ -196,8 +198,8 @@ TEST_F(Lot, AccountWithoutALotIsOfferedRegistration) {
     runtime.answerNext(MessageAnswer::Yes);
     showLot(main(), newcomers[0]);
     EXPECT_EQ(runtime.messageTextsUtf8().back(), "请重新登录，查看是否开通成功。");
-    EXPECT_TRUE(
-        world.server->withWorld([](world::World& w) { return w.player(w.findPlayer(100002)).hasLot; }));
+    EXPECT_TRUE(world.server->withWorld(
+        [](world::World& w) { return w.player(w.findPlayer(100002)).hasLot; }));
 
     ASSERT_TRUE(signIn(newcomers[1]));
     runtime.clearMessageBoxes();

@@ -46,8 +46,7 @@ TEST_F(News, EnteringThePageShowsTheCarsFeedWhateverTabWasLast) {
 }
 
 TEST_F(News, FailedFeedLeavesTheListEmptyAndFinishes) {
-    setServiceAddresses(
-        {"http://127.0.0.1:1", "http://127.0.0.1:1", "http://127.0.0.1:1", "http://127.0.0.1:1"});
+    useServer("http://127.0.0.1:1"); // nothing listens there
     main().超级列表框_我的车子近况.addRow({"old"});
     showCarNews(main());
     EXPECT_EQ(main().超级列表框_我的车子近况.rowCount(), 0);

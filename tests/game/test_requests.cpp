@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "game/friends_protocol.h"
+#include "game/lot_protocol.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
@@ -14,11 +16,11 @@ using Requests = GameTest;
 // The login's cookies reach the game server through the process's store: the
 // player's own car page answers without naming the player.
 TEST_F(Requests, SignedInPlayerReadsOwnPages) {
-    GameReply cars = getGamePage("/cgi-bin/parker_user_info?field=3");
+    GameReply cars = getGamePage(kMyCarsPath);
     EXPECT_EQ(cars.code(), "0");
     EXPECT_FALSE(ownCarsOf(cars.text()).empty());
 
-    GameReply friends = getGamePage("/cgi-bin/parker_user_friendpark");
+    GameReply friends = getGamePage(kFriendListPath);
     EXPECT_EQ(friendRecordsOf(friends.text()).size(), 7u) << "six friends and the player";
 }
 
@@ -36,11 +38,11 @@ TEST_F(Requests, CommandsArePacedAndReadsAreNot) {
     commandPacer().setGap({300, 700});
 
     postGameForm("/cgi-bin/parker_user_sendmsg", "words=a&uin=100002");
-    getGamePage("/cgi-bin/parker_user_info?field=3");
+    getGamePage(kMyCarsPath);
     now += 200;
     postGameForm("/cgi-bin/parker_user_sendmsg", "words=b&uin=100002");
-    getGamePage("/cgi-bin/parker_user_friendpark");
-    getGamePage("/cgi-bin/parker_user_info?field=3");
+    getGamePage(kFriendListPath);
+    getGamePage(kMyCarsPath);
     EXPECT_EQ(waits, (std::vector<int64_t>{500})) << "one wait, for the second command";
 }
 

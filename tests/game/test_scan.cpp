@@ -7,11 +7,13 @@
 
 #include "forms/open_window.h"
 #include "game/friends.h"
+#include "game/friends_protocol.h"
 #include "game/requests.h"
 #include "game/scan.h"
 #include "game/services.h"
 #include "image/state.h"
 #include "net/http.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_runtime.h"
 #include "tests/support/web_server.h"
@@ -35,15 +37,14 @@ class ScanTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureQtApplication();
-        web.server().Get("/cgi-bin/parker_user_friendpark",
-                         [](const httplib::Request&, httplib::Response& res) {
-                             std::string page = "<parker code=\"0\">";
-                             for (int k = 1; k <= kFriends; ++k)
-                                 page += "<user uin=\"" + uinOf(k) + "\" cash=\"" +
-                                         std::to_string(k * 10) + "\" carprice=\"0\" nick=\"f" +
-                                         std::to_string(k) + "\" score=\"1\" isDirty=\"0\"></user>";
-                             res.set_content(page + "</parker>", "text/xml");
-                         });
+        web.server().Get(kFriendListPath, [](const httplib::Request&, httplib::Response& res) {
+            std::string page = "<parker code=\"0\">";
+            for (int k = 1; k <= kFriends; ++k)
+                page += "<user uin=\"" + uinOf(k) + "\" cash=\"" + std::to_string(k * 10) +
+                        "\" carprice=\"0\" nick=\"f" + std::to_string(k) +
+                        "\" score=\"1\" isDirty=\"0\"></user>";
+            res.set_content(page + "</parker>", "text/xml");
+        });
         web.server().Get("/cgi-bin/parker_user_info", [this](const httplib::Request& req,
                                                              httplib::Response& res) {
             const std::string uin = req.get_param_value("uin");
@@ -63,8 +64,7 @@ protected:
                             "text/xml");
         });
         web.start();
-        const std::string base = web.url("");
-        setServiceAddresses({base, base, base, base});
+        useServer(web.url(""));
         createProgramState();
         programState().loginAccount = kPlayer;
         window = OpenWindow<MainWindow>::open();

@@ -1,21 +1,21 @@
 #include "tests/support/game_fixture.h"
 
+#include "game/friends.h"
+#include "game/friends_protocol.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
-#include "game/services.h"
-#include "image/state.h"
+#include "game/lot.h"
+#include "game/lot_protocol.h"
+#include "game/requests.h"
 #include "net/http.h"
-#include "tests/support/qt_application.h"
 #include "text/pacing.h"
 
 GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
     : world(friends, challengeEvery, seed) {}
 
 void GameTest::SetUp() {
-    ensureQtApplication();
-    createProgramState();
-    const std::string url = "http://127.0.0.1:" + std::to_string(world.port);
-    setServiceAddresses({url, url, url, url});
+    ProgramTest::SetUp();
+    useServer(world.port);
     // Commands go out at once; a test that measures the gap scripts the pacer,
     // which the next test finds as the program makes it.
     commandPacer() = CommandPacer();
@@ -28,7 +28,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     mainWindow.reset();
-    releaseGlobals();
+    ProgramTest::TearDown();
     // The world stops only once the connections to it are quiet.
     httpCloseIdleConnections();
 }
@@ -37,4 +37,34 @@ bool GameTest::signIn(const std::string& uin) {
     fetchVerificationPicture();
     // Every code of a world in test mode is ABCD.
     return ::signIn(uin, passwordDigest("secret"), "ABCD").success;
+}
+
+std::vector<FriendRecord> friendsOfPlayer() {
+    std::vector<FriendRecord> friends = friendRecordsOf(getGamePage(kFriendListPath).text());
+    std::erase_if(friends, [](const FriendRecord& f) { return f.uin == kDemoPlayer; });
+    return friends;
+}
+
+std::vector<ParkedCar> idleCars() {
+    std::vector<ParkedCar> idle = ownCarsOf(getGamePage(kMyCarsPath).text());
+    std::erase_if(idle, [](const ParkedCar& car) { return car.parked(); });
+    return idle;
+}
+
+std::vector<FreePlace> freePlaces() {
+    std::vector<FreePlace> free;
+    for (const FriendRecord& f : friendsOfPlayer()) {
+        std::vector<LotPlace> places = lotPlacesOf(getGamePage(lotPagePath(f.uin)).text());
+        // Place 1 is the love place, which no friend's car may take.
+        for (size_t n = 1; n < places.size(); ++n)
+            if (!places[n].occupied)
+                free.push_back({f.uin, std::to_string(n + 1)});
+    }
+    return free;
+}
+
+void showPlayer(MainWindow& main) {
+    showLot(main, kDemoPlayer);
+    fetchFriendList(main);
+    fetchMyCars(main);
 }

@@ -6,8 +6,6 @@
 #include "forms/open_window.h"
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
-#include "tests/support/qt_application.h"
-#include "tests/support/scripted_runtime.h"
 #include "tests/support/temporary_folder.h"
 #include "text/encoding.h"
 #include "ui/account_settings.h"
@@ -60,19 +58,17 @@ public:
     std::unique_ptr<OpenWindow<MainWindow>> owner;
 };
 
-class AccountSettings : public ::testing::Test {
+class AccountSettings : public ProgramTest {
 protected:
     void SetUp() override {
-        ensureQtApplication();
-        createProgramState();
+        ProgramTest::SetUp();
         setAccountSettingsFile(folder.file("use.edb"));
     }
     void TearDown() override {
         setAccountSettingsFile("");
-        releaseGlobals();
+        ProgramTest::TearDown();
     }
 
-    ScriptedRuntime runtime;
     TemporaryFolder folder{"account-settings-ui"};
 };
 

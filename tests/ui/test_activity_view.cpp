@@ -6,8 +6,6 @@
 #include <QWidget>
 
 #include "game/parking.h"
-#include "game/records.h"
-#include "game/requests.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/loaded_libraries.h"
 #include "tests/support/temporary_folder.h"
@@ -39,22 +37,17 @@ TEST_F(ActivityView, CommandsGoToTheTopOfTheListTheEchoAndTheChart) {
     ASSERT_NE(host, nullptr);
     EXPECT_FALSE(host->findChildren<QWidget*>().isEmpty()) << "the chart fills its box";
 
-    std::vector<ParkedCar> idle;
-    for (ParkedCar& car : ownCarsOf(getGamePage("/cgi-bin/parker_user_info?field=3").text()))
-        if (!car.parked())
-            idle.push_back(car);
-    ASSERT_GE(idle.size(), 1u);
-    std::string owner;
-    for (const FriendRecord& f :
-         friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text()))
-        if (f.uin != kDemoPlayer && owner.empty())
-            owner = f.uin;
-    ASSERT_FALSE(owner.empty());
+    std::vector<ParkedCar> idle = idleCars();
+    std::vector<FreePlace> free = freePlaces();
+    ASSERT_FALSE(idle.empty());
+    ASSERT_FALSE(free.empty());
+    const std::string& owner = free[0].owner;
+    const std::string& place = free[0].place;
 
-    // The first park of a place that is free or not; the second is refused.
+    // The first park of a free place goes through; the second is refused.
     main().按钮4.setEnabled(false);
-    parkCar(main(), "2", idle[0].carid, owner);
-    parkCar(main(), "2", idle[0].carid, owner);
+    parkCar(main(), place, idle[0].carid, owner);
+    parkCar(main(), place, idle[0].carid, owner);
 
     ListView& list = main().超级列表框_记录;
     ASSERT_EQ(list.rowCount(), 2);
@@ -63,13 +56,13 @@ TEST_F(ActivityView, CommandsGoToTheTopOfTheListTheEchoAndTheChart) {
     EXPECT_EQ(localToUtf8(list.cellText(0, 1)), "停车");
     EXPECT_EQ(list.cellText(1, 2), owner);
     EXPECT_EQ(list.cellText(1, 4), idle[0].carid);
-    EXPECT_TRUE(localToUtf8(echoed[0]).find(" 停车 车场 " + owner + " 车位 2 ") !=
+    EXPECT_TRUE(localToUtf8(echoed[0]).find(" 停车 车场 " + owner + " 车位 " + place + " ") !=
                 std::string::npos)
         << localToUtf8(echoed[0]);
 
     // A new sign-in starts a fresh list; records of the ended log go nowhere.
     stopActivityLog();
-    parkCar(main(), "2", idle[0].carid, owner);
+    parkCar(main(), place, idle[0].carid, owner);
     EXPECT_EQ(list.rowCount(), 2);
     startActivityLog(main(), {}, kDemoPlayer);
     EXPECT_EQ(list.rowCount(), 0) << "no store: nothing from earlier runs";

@@ -12,28 +12,24 @@
 #include "game/requests.h"
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
-#include "tests/support/qt_application.h"
-#include "tests/support/scripted_runtime.h"
 #include "text/encoding.h"
 #include "ui/automation.h"
 
 namespace {
 
-class Automation : public ::testing::Test {
+class Automation : public ProgramTest {
 protected:
     void SetUp() override {
-        ensureQtApplication();
-        createProgramState();
+        ProgramTest::SetUp();
         owner = OpenWindow<MainWindow>::open();
         ASSERT_TRUE(owner);
     }
     void TearDown() override {
         owner.reset();
-        releaseGlobals();
+        ProgramTest::TearDown();
     }
     MainWindow& main() { return owner->form(); }
 
-    ScriptedRuntime runtime;
     std::unique_ptr<OpenWindow<MainWindow>> owner;
 };
 
@@ -69,19 +65,6 @@ class SignedInAutomation : public GameTest {
 protected:
     explicit SignedInAutomation(int challengeEvery = 0) : GameTest(8, challengeEvery, 11) {}
 
-    void showPlayer() {
-        showLot(main(), kDemoPlayer);
-        fetchFriendList(main());
-        fetchMyCars(main());
-    }
-
-    int idleCars() {
-        int idle = 0;
-        for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
-            idle += car.parked() ? 0 : 1;
-        return idle;
-    }
-
     std::vector<std::string> lotsOfMyCars() {
         std::vector<std::string> lots;
         for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
@@ -92,8 +75,8 @@ protected:
 };
 
 TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
-    showPlayer();
-    ASSERT_GT(idleCars(), 0);
+    showPlayer(main());
+    ASSERT_FALSE(idleCars().empty());
     // Every friend but one goes into the no-park list.
     ListView& friends = main().超级列表框_好友列表;
     std::string allowed;
@@ -142,7 +125,7 @@ protected:
 };
 
 TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketList) {
-    showPlayer();
+    showPlayer(main());
     ListView& lot = main().超级列表框_我的车场;
     std::vector<std::string> owners;
     for (int row = 1; row < lot.rowCount(); ++row)
@@ -186,14 +169,14 @@ TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketL
 }
 
 TEST_F(SignedInAutomation, ReparkPassMovesCarsThatStoodLongEnough) {
-    showPlayer();
+    showPlayer(main());
     const std::vector<std::string> before = lotsOfMyCars();
     ASSERT_FALSE(before.empty());
     main().选择框2.setChecked(true);
     main().编辑框2.setText("x"); // not a number: 0, so every parked car qualifies
     runAutomation(main());
     EXPECT_TRUE(runtime.messageBoxes().empty());
-    EXPECT_EQ(idleCars(), 0) << "every car found a place";
+    EXPECT_TRUE(idleCars().empty()) << "every car found a place";
     EXPECT_NE(lotsOfMyCars(), before);
 }
 

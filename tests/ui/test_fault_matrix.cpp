@@ -22,6 +22,7 @@
 #include "game/lot.h"
 #include "game/lot_protocol.h"
 #include "game/market.h"
+#include "game/market_protocol.h"
 #include "game/messages.h"
 #include "game/news.h"
 #include "game/news_protocol.h"
@@ -95,30 +96,7 @@ struct Scene {
 // friend list and the cars.
 void showPlayer(Scene& s) {
     loadCarCatalogue(s.main);
-    showLot(s.main, kDemoPlayer);
-    fetchFriendList(s.main);
-    fetchMyCars(s.main);
-}
-
-std::vector<ParkedCar> idleCars() {
-    std::vector<ParkedCar> idle;
-    for (ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
-        if (!car.parked())
-            idle.push_back(std::move(car));
-    return idle;
-}
-
-// The first free ordinary place in a friend's lot: its owner and number.
-std::pair<std::string, std::string> freePlace() {
-    for (const FriendRecord& f : friendRecordsOf(getGamePage(kFriendListPath).text())) {
-        if (f.uin == kDemoPlayer)
-            continue;
-        std::vector<LotPlace> places = lotPlacesOf(getGamePage(lotPagePath(f.uin)).text());
-        for (size_t n = 1; n < places.size(); ++n)
-            if (!places[n].occupied)
-                return {f.uin, std::to_string(n + 1)};
-    }
-    return {};
+    showPlayer(s.main);
 }
 
 // A friend's car that has stood long enough in another friend's lot to be
@@ -182,7 +160,7 @@ const std::vector<Operation>& operations() {
          [](Scene& s) { return s.success; }},
 
         {"Lot",
-         {"/cgi-bin/parker_user_front"},
+         {lotPagePath(kDemoPlayer)},
          showPlayer,
          [](Scene& s) { showLot(s.main, kDemoPlayer); },
          [](Scene& s) {
@@ -274,12 +252,12 @@ const std::vector<Operation>& operations() {
          [](Scene& s) {
              showPlayer(s);
              std::vector<ParkedCar> idle = idleCars();
-             auto [owner, place] = freePlace();
+             std::vector<FreePlace> free = freePlaces();
              ASSERT_FALSE(idle.empty());
-             ASSERT_FALSE(owner.empty());
+             ASSERT_FALSE(free.empty());
              s.carId = idle[0].carid;
-             s.lotOwner = owner;
-             s.place = place;
+             s.lotOwner = free[0].owner;
+             s.place = free[0].place;
          },
          [](Scene& s) { s.success = parkCar(s.main, s.place, s.carId, s.lotOwner); },
          [](Scene& s) { return !s.success && noMessage(s); },
@@ -355,7 +333,7 @@ const std::vector<Operation>& operations() {
          }},
 
         {"Buy",
-         {"/cgi-bin/parker_user_newcar"},
+         {kNewCarPath},
          [](Scene& s) {
              showPlayer(s);
              pickFirstModel(s);
@@ -369,7 +347,7 @@ const std::vector<Operation>& operations() {
          }},
 
         {"News",
-         {"/cgi-bin/parker_user_dynamic"},
+         {newsFeedPath(NewsFeed::cars)},
          [](Scene& s) {
              showPlayer(s);
              s.main.超级列表框_我的车子近况.addRow({"old"});
@@ -579,7 +557,7 @@ TEST_F(FaultBatches, AutoParkBooksEveryParkWhoseAnswerCame) {
                              [](const auto& c) { return c.second != "0"; });
     };
     ASSERT_TRUE(world.setFaults(
-        {"close:/cgi-bin/parker_user_action@2", "truncate:/cgi-bin/parker_user_front@4"}));
+        {"close:" + std::string(kParkPath) + "@2", "truncate:/cgi-bin/parker_user_front@4"}));
     LoopWatch watch;
     runAutoPark(main());
     EXPECT_LT(watch.longestGap(), kLongestGap);
@@ -603,7 +581,7 @@ TEST_F(FaultBatches, AutomationPassesFinishAndShowTheLotAsItIs) {
     main().选择框2.setChecked(true);
     main().编辑框2.setText("1");
     ASSERT_TRUE(world.setFaults(
-        {"truncate:/cgi-bin/parker_user_pin@2", "stall:/cgi-bin/parker_user_action@3"}));
+        {"truncate:" + std::string(kTicketPath) + "@2", "stall:" + std::string(kParkPath) + "@3"}));
     LoopWatch watch;
     runAutomation(main());
     EXPECT_LT(watch.longestGap(), kLongestGap);

@@ -26,8 +26,7 @@
 #include "game/login_protocol.h"
 #include "game/services.h"
 #include "image/state.h"
-#include "tests/support/qt_application.h"
-#include "tests/support/scripted_runtime.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/temporary_folder.h"
 #include "tests/support/web_server.h"
 #include "tests/support/world_fixture.h"
@@ -37,19 +36,12 @@
 
 namespace {
 
-void useServer(int port) {
-    const std::string url = "http://127.0.0.1:" + std::to_string(port);
-    setServiceAddresses({url, url, url, url});
-}
-
-class Login : public ::testing::Test {
+class Login : public ProgramTest {
 protected:
     void SetUp() override {
-        ensureQtApplication();
-        createProgramState();
+        ProgramTest::SetUp();
         useServer(world.port);
     }
-    void TearDown() override { releaseGlobals(); }
 
     // Opens the login window; `player` acts in it while it is open.
     bool runLogin(const std::function<void(LoginWindow&)>& player) {
@@ -78,7 +70,6 @@ protected:
         return out.str();
     }
 
-    ScriptedRuntime runtime;
     RunningWorld world;
     TemporaryFolder folder{"login"};
     std::string storePath = folder.file("use.edb");
@@ -233,11 +224,11 @@ TEST_F(Login, PictureClickKeepsAFullCodeAndReplacesAnyOther) {
     }
 }
 
+// The login request against a login server of each test's own.
+using LoginRequest = ProgramTest;
+
 // What the login server receives, byte for byte.
-TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
-    ensureQtApplication();
-    createProgramState();
-    ScriptedRuntime runtime;
+TEST_F(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
     WebServer web;
     std::string body;
     web.server().Post("/login", [&](const httplib::Request& request, httplib::Response& response) {
@@ -260,15 +251,11 @@ TEST(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
               std::string::npos)
         << body;
     EXPECT_EQ(body.find("secret"), std::string::npos);
-    releaseGlobals();
 }
 
 // The window stays live while the login request waits; a second press then
 // sends nothing more.
-TEST(LoginRequest, SecondPressDuringARequestIsIgnored) {
-    ensureQtApplication();
-    createProgramState();
-    ScriptedRuntime runtime;
+TEST_F(LoginRequest, SecondPressDuringARequestIsIgnored) {
     TemporaryFolder folder{"second-press"};
 
     WebServer web;
@@ -295,19 +282,15 @@ TEST(LoginRequest, SecondPressDuringARequestIsIgnored) {
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(signedIn, 1);
     EXPECT_TRUE(runtime.messageBoxes().empty());
-    releaseGlobals();
 }
 
-class CodePrompt : public ::testing::Test {
+class CodePrompt : public ProgramTest {
 protected:
     void SetUp() override {
-        ensureQtApplication();
-        createProgramState();
+        ProgramTest::SetUp();
         useServer(world.port);
     }
-    void TearDown() override { releaseGlobals(); }
 
-    ScriptedRuntime runtime;
     RunningWorld world;
 };
 

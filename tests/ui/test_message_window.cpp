@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "forms/message_window.h"
-#include "game/records.h"
-#include "game/requests.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -16,16 +14,13 @@ class Messages : public GameTest {
 protected:
     // Picks the first friend of the world in the friend list.
     std::string pickFriend() {
-        std::vector<FriendRecord> friends =
-            friendRecordsOf(getGamePage("/cgi-bin/parker_user_friendpark").text());
-        for (const FriendRecord& f : friends) {
-            if (f.uin != kDemoPlayer) {
-                main().超级列表框_好友列表.addRow({f.uin, f.nick});
-                main().超级列表框_好友列表.selectRow(main().超级列表框_好友列表.rowCount() - 1);
-                return f.uin;
-            }
-        }
-        return "";
+        std::vector<FriendRecord> friends = friendsOfPlayer();
+        if (friends.empty())
+            return "";
+        ListView& list = main().超级列表框_好友列表;
+        list.addRow({friends[0].uin, friends[0].nick});
+        list.selectRow(list.rowCount() - 1);
+        return friends[0].uin;
     }
 };
 

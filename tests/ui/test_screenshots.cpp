@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "forms/window_table.h"
 #include "tests/support/qt_application.h"
 #include "ui/screenshots.h"
 
@@ -19,24 +21,31 @@ TEST(Screenshots, OnePicturePerWindowAtItsSize) {
     std::string error;
     ASSERT_TRUE(saveScreenshots(directory, error)) << error;
 
-    struct Case {
-        const char* file;
+    // A picture of each window of the table at its layout's size, and of each
+    // further page of the main window at the main window's.
+    struct Picture {
+        std::string file;
         int width, height;
-    } cases[] = {
-        {"main_window", 910, 703},          {"main_window_news", 910, 703},
-        {"main_window_activity", 910, 703}, {"login_window", 274, 250},
-        {"code_prompt", 180, 158},          {"friend_details", 504, 245},
-        {"message_window", 358, 209},
     };
-    QDir dir(QString::fromStdString(directory));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
-        QImage image(dir.filePath(QString::fromUtf8(c.file) + QStringLiteral(".png")));
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), c.width);
-        EXPECT_EQ(image.height(), c.height);
+    std::vector<Picture> pictures;
+    for (const ProgramWindow& window : kProgramWindows) {
+        WindowLayout layout = window.layout();
+        pictures.push_back({window.screenshot, layout.width, layout.height});
     }
-    EXPECT_EQ(dir.entryList({QStringLiteral("*.png")}).size(), 10);
+    WindowLayout main = mainWindowLayout();
+    for (const char* page : {"main_window_report", "main_window_market", "main_window_settings",
+                             "main_window_news", "main_window_activity"})
+        pictures.push_back({page, main.width, main.height});
+
+    QDir dir(QString::fromStdString(directory));
+    for (const Picture& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        QImage image(dir.filePath(QString::fromStdString(picture.file) + QStringLiteral(".png")));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), picture.width);
+        EXPECT_EQ(image.height(), picture.height);
+    }
+    EXPECT_EQ(dir.entryList({QStringLiteral("*.png")}).size(), qsizetype(pictures.size()));
 }
 
 TEST(Screenshots, UnwritableDirectoryIsReported) {

@@ -9,23 +9,19 @@
 #include "forms/login_window.h"
 #include "image/state.h"
 #include "runtime/qt_runtime.h"
+#include "tests/support/program_fixture.h"
 #include "tests/support/qt_application.h"
-#include "tests/support/scripted_runtime.h"
 #include "text/encoding.h"
 #include "ui/startup.h"
 
 namespace {
 
-class Startup : public ::testing::Test {
+class Startup : public ProgramTest {
 protected:
     void SetUp() override {
-        ensureQtApplication();
-        createProgramState();
+        ProgramTest::SetUp();
         runtime.setClock({2026, 3, 4, 21, 37, 5});
     }
-    void TearDown() override { releaseGlobals(); }
-
-    ScriptedRuntime runtime;
 };
 
 bool mainWindowShown() {
