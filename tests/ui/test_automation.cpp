@@ -106,16 +106,16 @@ TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
 // 自动停车 pressed while 详细 runs: nothing parks, and the button is left as
 // it was found, so that it still answers once 详细 is done.
 TEST_F(SignedInAutomation, AutoParkDuringTheDetailsRefreshLeavesTheButtonAsItWas) {
-    showPlayer();
-    const int idle = idleCars();
-    ASSERT_GT(idle, 0);
+    showPlayer(main());
+    const size_t idle = idleCars().size();
+    ASSERT_GT(idle, 0u);
     main().按钮3.setEnabled(false);
     for (bool enabled : {true, false}) {
         main().按钮4.setEnabled(enabled);
         runAutoPark(main());
         EXPECT_EQ(main().按钮4.enabled(), enabled);
     }
-    EXPECT_EQ(idleCars(), idle);
+    EXPECT_EQ(idleCars().size(), idle);
 }
 
 // Every ticket asks for a code.
