@@ -20,7 +20,3 @@ void pressScanButton(MainWindow& main);
 // before each friend). Friends on the no-ticket list and the player are
 // counted without reading their cars.
 void runScan(MainWindow& main);
-
-// Lists the reportable cars of one friend's car page in the scan results and
-// counts them.
-void scanFriendCars(MainWindow& main, const std::string& account, const std::string& nickname);
