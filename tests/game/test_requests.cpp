@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "game/command_pacer.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
-#include "text/pacing.h"
 
 namespace {
 

@@ -1,12 +1,14 @@
 #include "tests/support/game_fixture.h"
 
+#include "game/command_pacer.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
+#include "game/verification_code.h"
 #include "image/state.h"
 #include "net/http.h"
 #include "tests/support/qt_application.h"
-#include "text/pacing.h"
+#include "ui/code_prompt.h"
 
 GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
     : world(friends, challengeEvery, seed) {}
@@ -24,9 +26,11 @@ void GameTest::SetUp() {
     std::string missing;
     mainWindow = OpenWindow<MainWindow>::open(&missing);
     ASSERT_TRUE(mainWindow) << missing;
+    useCodePrompt(mainWindow->form());
 }
 
 void GameTest::TearDown() {
+    setCodeReader(nullptr);
     mainWindow.reset();
     releaseGlobals();
     // The world stops only once the connections to it are quiet.

@@ -1,4 +1,4 @@
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 
 #include <memory>
 #include <vector>
@@ -10,7 +10,7 @@
 #include "image/runtime_services.h"
 #include "runtime/earnings_chart.h"
 #include "text/numbers.h"
-#include "ui/activity_log.h"
+#include "ui/activity_store.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "tests/support/game_fixture.h"
 #include "tests/support/loaded_libraries.h"
 #include "text/encoding.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 
 namespace {
 
