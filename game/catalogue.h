@@ -56,6 +56,16 @@ int64_t cappedIncome(int64_t minutes, std::string_view incomePerMinute);
 // add nothing, and a bar left at the end is dropped.
 std::string colourSignsOf(std::string_view colours);
 
-// The market list's cells for model `number`: name, price, income per
-// minute, number, exchange time, level, colours.
+// Columns of the market list (超级列表框_车市车辆信息).
+enum MarketColumn : int {
+    kMarketName = 0,
+    kMarketPrice = 1,
+    kMarketIncomeRate = 2,
+    kMarketModel = 3, // the model's number, "代码"
+    kMarketExchangeTime = 4,
+    kMarketLevel = 5,
+    kMarketColours = 6, // hidden
+};
+
+// The market list's cells for model `number`, every MarketColumn.
 std::vector<std::string> marketRowOf(int64_t number, const CarModel& model);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/lot.h"
+#include "game/parking.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "image/state.h"
@@ -156,8 +157,8 @@ void toggleFriendRanking(MainWindow& main) {
     }
 }
 
-LotSummary readFriendLotSummary(const std::string& account) {
-    return lotSummaryOf(getGamePage(lotPagePath(account)).text());
+bool detailsRefreshRunning(const MainWindow& main) {
+    return !main.按钮3.enabled();
 }
 
 void refreshFriendDetails(MainWindow& main) {
@@ -201,12 +202,11 @@ void openFriendLot(MainWindow& main) {
 }
 
 void pickFriend(MainWindow& main) {
-    if (main.按钮4.enabled())
+    if (!autoParkRunning(main))
         openFriendLot(main);
 }
 
 void showFriendCount(MainWindow& main) {
-    constexpr int kReportPage = 1;
     if (main.高级选择夹1.currentIndex() == kReportPage)
         main.标签_好友总数.setText(std::to_string(programState().friendCount));
 }

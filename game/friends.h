@@ -23,21 +23,21 @@ void reloadFriendList(MainWindow& main);
 // money again and offers "按经验排名".
 void toggleFriendRanking(MainWindow& main);
 
+// A refresh of the friends' details is under way: its button 按钮3 stays
+// disabled meanwhile.
+bool detailsRefreshRunning(const MainWindow& main);
+
 // "详细": fills in each friend's free places and love place (the player's own
 // row gets empty cells), reading several lots at once (pagesInFlight) but
 // writing the rows in order. The button stays disabled meanwhile, and the
 // friend list's title counts the rows done.
 void refreshFriendDetails(MainWindow& main);
 
-// A friend's lot as the friend list shows it.
-LotSummary readFriendLotSummary(const std::string& account);
-
 // Shows the lot of the friend selected in the friend list ("查看TA的停车场信息");
 // the nickname is kept in lotOwnerNick for a later refresh of that lot.
 void openFriendLot(MainWindow& main);
 
-// The friend list's row pick: the friend's lot, unless the automatic parking
-// is running (its button disabled).
+// The friend list's row pick: the friend's lot, unless automatic parking runs.
 void pickFriend(MainWindow& main);
 
 // The main tab control's page change: the report page shows how many friends

@@ -47,6 +47,14 @@ std::vector<std::string> friendListCells(const FriendRecord& f);
 bool isCleanLotCell(std::string_view cell);
 bool isFullLotCell(std::string_view cell);
 const std::string& fullLotText();
+// Columns of the settings page's friend lists: its list of friends, the
+// no-park list and the no-ticket list (which has no place column).
+enum SettingsFriendColumn : int {
+    kSettingsFriendUin = 0,
+    kSettingsFriendNick = 1,
+    kSettingsFriendPlace = 2, // "-"
+};
+
 // The settings page's friend list row: uin, nick, "-".
 std::vector<std::string> settingsFriendCells(const FriendRecord& f);
 
@@ -72,6 +80,34 @@ bool isReportedBy(const ParkedCar& car, std::string_view account);
 
 // Row icons of the car lists.
 enum CarIcon : int { kIconCanReport = 0, kIconReportedByPlayer = 1, kIconCannotReport = 2 };
+
+// Columns of the scan results (超级列表框_搜索车辆).
+enum ScanColumn : int {
+    kScanOwnerNick = 0, // the car's owner, a friend
+    kScanOwner = 1,
+    kScanModel = 2,
+    kScanPrice = 3,
+    kScanIncomeRate = 4, // "income/分钟"
+    kScanStood = 5,
+    kScanMostIncome = 6, // what the car earns in 720 minutes
+    kScanReports = 7,    // "N次"
+    kScanPlace = 8,
+    kScanLot = 9, // the owner of the lot the car stands in
+    kScanCarId = 10,
+};
+
+// Columns of the friend-details window's car list (超级列表框1).
+enum FriendCarColumn : int {
+    kFriendCarLot = 0, // the owner of the lot it stands in; the friend for a car at home
+    kFriendCarModel = 1,
+    kFriendCarPrice = 2,
+    kFriendCarIncomeRate = 3,
+    kFriendCarStood = 4,
+    kFriendCarMostIncome = 5,
+    kFriendCarReports = 6,
+    kFriendCarPlace = 7,
+    kFriendCarId = 8,
+};
 
 // The scan's rows for the reportable cars of a friend's car page, in page
 // order: nickname, account, the model's name, price and "income/分钟", the

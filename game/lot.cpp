@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/friends_protocol.h"
 #include "game/lot_protocol.h"
 #include "game/market.h"
 #include "game/requests.h"
@@ -38,15 +39,14 @@ void offerRegistration(MainWindow& main) {
 void showRanking(MainWindow& main) {
     const ListView& friends = main.超级列表框_好友列表;
     const std::string& account = programState().loginAccount;
-    constexpr int kAccount = 0, kCarTotal = 3, kAllMoney = 7;
     for (int r = 0; r < friends.rowCount(); ++r) {
-        if (friends.cellText(r, kAccount) != account)
+        if (friends.cellText(r, kFriendUin) != account)
             continue;
         std::optional<std::string> above;
         if (r > 0)
-            above = friends.cellText(r - 1, kAllMoney);
-        RankingTexts texts = rankingTextsOf(r, friends.cellText(r, kCarTotal),
-                                            friends.cellText(r, kAllMoney), above);
+            above = friends.cellText(r - 1, kFriendTotalMoney);
+        RankingTexts texts = rankingTextsOf(r, friends.cellText(r, kFriendCarprice),
+                                            friends.cellText(r, kFriendTotalMoney), above);
         main.透明标签_汽车总价.setText(texts.carTotal);
         main.透明标签_排名.setText(texts.place);
         main.透明标签_距上一位还差.setText(texts.gap);
@@ -56,13 +56,13 @@ void showRanking(MainWindow& main) {
 
 } // namespace
 
-void showLot(MainWindow& main, const std::string& account, const std::string& nickname,
-             std::string* freePlaces) {
+std::vector<std::string> showLot(MainWindow& main, const std::string& account,
+                                 const std::string& nickname) {
     ProgramState& state = programState();
     GameReply page = getGamePage(lotPagePath(account));
     if (page.code() == kNoLotCode) {
         offerRegistration(main);
-        return;
+        return {};
     }
     // The cars are named from the catalogue, which may still be on its way.
     loadCarCatalogue(main);
@@ -82,8 +82,7 @@ void showLot(MainWindow& main, const std::string& account, const std::string& ni
     for (const LotPlace& place : places)
         rows.push_back(lotRowOf(place, state));
     main.超级列表框_我的车场.setRows(listRows(std::move(rows)));
-    if (freePlaces)
-        *freePlaces += freePlacesOf(places);
+    return freePlacesOf(places);
 }
 
 void fetchMyCars(MainWindow& main) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "forms/main_window.h"
 
@@ -9,12 +10,12 @@
 // registration for an account without a lot.
 
 // Shows the lot of `account` in the lot list and the owner strip. A friend's
-// lot is titled with `nickname`. When `freePlaces` is given it receives "n|"
-// for every empty place but the love place, in place order ("2|4|"). An
-// account without a lot gets the registration offer instead, and the lot
-// shown stays as it was.
-void showLot(MainWindow& main, const std::string& account, const std::string& nickname = {},
-             std::string* freePlaces = nullptr);
+// lot is titled with `nickname`. Returns the number of every empty place but
+// the love place, in place order: where the player can park. An account
+// without a lot gets the registration offer instead, the lot shown stays as
+// it was and no place is returned.
+std::vector<std::string> showLot(MainWindow& main, const std::string& account,
+                                 const std::string& nickname = {});
 
 // Fills both lists of the player's cars and the ranking labels.
 void fetchMyCars(MainWindow& main);

@@ -69,11 +69,11 @@ std::vector<std::string> lotRowOf(const LotPlace& place, const ProgramState& sta
     return cells;
 }
 
-std::string freePlacesOf(const std::vector<LotPlace>& places) {
-    std::string free;
+std::vector<std::string> freePlacesOf(const std::vector<LotPlace>& places) {
+    std::vector<std::string> free;
     for (size_t n = 2; n <= places.size(); ++n) {
         if (!places[n - 1].occupied)
-            free += std::to_string(n) + "|";
+            free.push_back(std::to_string(n));
     }
     return free;
 }

@@ -37,22 +37,54 @@ LotFigures lotFiguresOf(const GameReply& page);
 std::string lotTitle(std::string_view account, std::string_view nickname,
                      std::string_view loginAccount);
 
-// The nine cells of the lot list for one place: owner, nickname, car id,
-// model, price, income per minute, time stood, income, minutes; an empty
-// place has placeholders throughout.
-// An empty place of the lot list, columns 0 to 7 (column 8, the minutes,
-// is the caller's).
+// Columns of the lot list (超级列表框_我的车场), one row a place from place 1.
+// An empty place reads "0" as its car's owner.
+enum LotColumn : int {
+    kLotCarOwner = 0,
+    kLotCarOwnerNick = 1,
+    kLotCarId = 2,
+    kLotModel = 3,
+    kLotPrice = 4,
+    kLotIncomeRate = 5, // "n金/分钟"
+    kLotStood = 6,      // the time stood, "hh小时mm分钟"
+    kLotIncome = 7,
+    kLotMinutes = 8, // the minutes stood as a number; the clock ages it
+};
+
+// Columns of the player's cars, in the lot page's list (超级列表框_我的汽车) and
+// the market's (超级列表框_车市我的车辆, which leaves the minutes out).
+enum MyCarColumn : int {
+    kMyCarLot = 0,     // the owner of the lot it stands in; "0" for a car at home
+    kMyCarLotNick = 1, // that lot owner's nickname
+    kMyCarId = 2,
+    kMyCarModel = 3,
+    kMyCarPrice = 4,
+    kMyCarIncomeRate = 5,
+    kMyCarStood = 6,
+    kMyCarIncome = 7,
+    kMyCarMinutes = 8,
+};
+
+// What kMyCarLot holds for a car at home, which may be parked.
+inline constexpr const char* kCarAtHome = "0";
+// What kMyCarLot holds for a car parked by this round of parking until the
+// list is reloaded from the game: no account, and not kCarAtHome, so that the
+// round's next lot does not take the car for an idle one.
+inline constexpr const char* kCarJustParked = "O";
+
+// An empty place's cells of the lot list up to kLotIncome (the minutes are
+// the caller's).
 const std::vector<std::string>& emptyPlaceCells();
 
+// The cells of the lot list for one place, every LotColumn; an empty place
+// has placeholders throughout.
 std::vector<std::string> lotRowOf(const LotPlace& place, const ProgramState& state);
 
-// "n|" for every empty place but the love place (place 1), in place order:
-// where the player can park.
-std::string freePlacesOf(const std::vector<LotPlace>& places);
+// The number of every empty place but the love place (place 1), in place
+// order: where the player can park.
+std::vector<std::string> freePlacesOf(const std::vector<LotPlace>& places);
 
-// The nine cells of the cars list for one of the player's cars: the lot it
-// stands in ("0" at home) and that lot owner's nickname, car id, model,
-// price, income per minute, time stood, income, minutes.
+// The cells of the cars list for one of the player's cars, every MyCarColumn.
 std::vector<std::string> myCarRowOf(const ParkedCar& car, std::string_view nickname,
                                     const ProgramState& state);
 

@@ -11,6 +11,7 @@
 
 #include "game/activity.h"
 #include "game/catalogue.h"
+#include "game/lot_protocol.h"
 #include "game/market_protocol.h"
 #include "game/requests.h"
 #include "game/services.h"
@@ -22,12 +23,6 @@
 #include "text/pacing.h"
 
 namespace {
-
-// Columns of the market list.
-constexpr int kModelColumn = 3;   // "代码"
-constexpr int kColoursColumn = 6; // "颜色", hidden
-// Column of the market's list of the player's cars that holds the car id.
-constexpr int kCarIdColumn = 2;
 
 // A fetch of the catalogue script on a thread of its own. The thread only
 // fetches: the script is cut and shown on the window's thread.
@@ -72,7 +67,7 @@ std::string chosenColour(MainWindow& main) {
 
 std::string pickedModel(MainWindow& main) {
     const ListView& market = main.超级列表框_车市车辆信息;
-    return market.cellText(market.selectedRow(), kModelColumn);
+    return market.cellText(market.selectedRow(), kMarketModel);
 }
 
 void tellRefusal(const std::string& text) {
@@ -146,11 +141,11 @@ void listCarsOfCategory(MainWindow& main) {
 void showCarColours(MainWindow& main) {
     const ListView& market = main.超级列表框_车市车辆信息;
     const int row = market.selectedRow();
-    const std::string colours = market.cellText(row, kColoursColumn);
+    const std::string colours = market.cellText(row, kMarketColours);
     if (colours.empty() || picturesLoading(main))
         return;
     main.标签_车市本车颜色.setText(utf8ToLocal("<=本车可选择的颜色：") + colourSignsOf(colours));
-    showCarPictures(main, chosenColour(main), market.cellText(row, kModelColumn));
+    showCarPictures(main, chosenColour(main), market.cellText(row, kMarketModel));
 }
 
 void changeCarColour(MainWindow& main) {
@@ -196,7 +191,7 @@ void buyCar(MainWindow& main) {
 
 void exchangeCar(MainWindow& main) {
     const ListView& mine = main.超级列表框_车市我的车辆;
-    const std::string carid = mine.cellText(mine.selectedRow(), kCarIdColumn);
+    const std::string carid = mine.cellText(mine.selectedRow(), kMyCarId);
     const std::string model = pickedModel(main);
     if (carid.empty()) {
         tellRefusal(utf8ToLocal("请选择你要换购的车辆！"));

@@ -1,7 +1,8 @@
 #include "game/messages.h"
 
 #include "game/activity.h"
-#include "game/news_protocol.h"
+#include "game/friends_protocol.h"
+#include "game/messages_protocol.h"
 #include "game/requests.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
@@ -9,9 +10,10 @@
 
 namespace {
 
-// The friend list's columns that name the recipient.
-constexpr int kAccountColumn = 0;
-constexpr int kNickColumn = 1;
+// What a message the game did not take shows: any answer but success, an
+// empty reply included, ends here, and the reply names no reason to give the
+// player. The typed words stay in the window for another try.
+constexpr const char* kMessageNotSent = "??";
 
 } // namespace
 
@@ -19,8 +21,8 @@ void initMessageWindow(MessageWindow& window, MainWindow& main) {
     ListView& friends = main.超级列表框_好友列表;
     const int row = friends.selectedRow();
     ProgramState& state = programState();
-    state.messageRecipientNick = friends.cellText(row, kNickColumn);
-    state.messageRecipientAccount = friends.cellText(row, kAccountColumn);
+    state.messageRecipientNick = friends.cellText(row, kFriendNick);
+    state.messageRecipientAccount = friends.cellText(row, kFriendUin);
     window.window.setTitle(utf8ToLocal("给") + state.messageRecipientNick + "(" +
                            state.messageRecipientAccount + utf8ToLocal(")留言"));
 }
@@ -44,11 +46,11 @@ void choosePhrase(MessageWindow& window) {
 }
 
 bool sendMessage(const std::string& words, const std::string& account) {
-    GameReply reply =
-        postGameForm("/cgi-bin/parker_user_sendmsg", buildMessageBody(words, account));
+    GameReply reply = postGameForm(kSendMessagePath, buildMessageBody(words, account));
     // The words themselves stay out of the log: they are the player's.
     recordCommand(utf8ToLocal("留言"), {account, {}, {}}, reply);
     const bool sent = reply.succeeded();
-    showMessage(sent ? utf8ToLocal("留言成功！") : std::string("??"), utf8ToLocal("提示"));
+    showMessage(sent ? utf8ToLocal("留言成功！") : std::string(kMessageNotSent),
+                utf8ToLocal("提示"));
     return sent;
 }

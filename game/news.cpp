@@ -35,5 +35,6 @@ void showCarNews(MainWindow& main) {
 }
 
 void showNewsPage(MainWindow& main) {
-    refreshNews(main, main.高级选择夹2.currentIndex() == 0 ? NewsFeed::cars : NewsFeed::lot);
+    refreshNews(main,
+                main.高级选择夹2.currentIndex() == kCarNewsPage ? NewsFeed::cars : NewsFeed::lot);
 }

@@ -4,8 +4,7 @@
 #include <string_view>
 #include <vector>
 
-// The game's news feeds and short messages: what the feeds hold and what a
-// message sends. Texts are GBK.
+// The game's news feeds: where they are and what they hold. Texts are GBK.
 
 // The two feeds of the news page.
 enum class NewsFeed { cars = 1, lot = 2 };
@@ -26,14 +25,3 @@ std::vector<NewsEntry> newsEntriesOf(std::string_view page);
 // A feed text without its mark-up: every "<…>" tag, "{ifni}" and "{/if}"
 // removed. The words inside a link stay.
 std::string cleanNewsText(std::string_view text);
-
-// The body of a message to a friend.
-std::string buildMessageBody(std::string_view words, std::string_view account);
-
-// The message field's counters, in bytes of the local code page: "(n/50)",
-// and "您还可以输入" + (50 − n) + "个字符".
-struct MessageLength {
-    std::string used;
-    std::string left;
-};
-MessageLength messageLengthTexts(std::string_view message);

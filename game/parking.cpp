@@ -2,35 +2,20 @@
 
 #include <vector>
 
-#include "game/code_prompt.h"
+#include "game/booking.h"
 #include "game/commands_protocol.h"
-#include "game/earnings.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
 #include "game/lot.h"
 #include "game/requests.h"
 #include "game/settings_lists.h"
+#include "game/verification_code.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/encoding.h"
-#include "text/fields.h"
 #include "text/numbers.h"
 
 namespace {
-
-// Columns of the player's cars.
-constexpr int kCarLot = 0;
-constexpr int kCarId = 2;
-
-// The free places of a lot as showLot gives them: "2|4|" holds 2 and 4.
-std::vector<std::string> placesOf(const std::string& freePlaces) {
-    // Each number is followed by "|", so the last part is empty.
-    std::vector<std::string> places;
-    for (std::string_view place : splitText(freePlaces, '|'))
-        if (!place.empty())
-            places.emplace_back(place);
-    return places;
-}
 
 // One park fewer free in the friend's row: a count, or "满" when none is left
 // (a cell that is not a number counts as 0).
@@ -41,15 +26,19 @@ void countDownFreePlaces(ListView& friends, int row) {
 
 } // namespace
 
+bool autoParkRunning(const MainWindow& main) {
+    return !main.按钮4.enabled();
+}
+
 bool parkCar(MainWindow& main, const std::string& place, const std::string& carId,
              const std::string& lotOwner) {
     GameReply reply = sendAnsweringChallenges(
         gameFormSender(kParkPath), buildParkBody(place, carId, lotOwner), kParkChallenge,
-        [&main] { return askVerificationCode(promptSoundOf(main), utf8ToLocal("停车")); });
+        [] { return askVerificationCode(utf8ToLocal("停车")); });
     bookCommand(main, utf8ToLocal("停车"), {lotOwner, place, carId}, reply);
     if (!reply.succeeded())
         return false;
-    if (main.按钮4.enabled()) {
+    if (!autoParkRunning(main)) {
         showMessage(utf8ToLocal("停车，预计收入：") + reply.money() +
                         utf8ToLocal("金币，经验增加：") + reply.expadd(),
                     utf8ToLocal("提示"));
@@ -63,16 +52,16 @@ void parkIntoSelectedLot(MainWindow& main) {
     if (friendRow < 0 || friendRow >= friends.rowCount())
         return;
     const std::string owner = friends.cellText(friendRow, kFriendUin);
-    std::string freePlaces;
-    showLot(main, owner, friends.cellText(friendRow, kFriendNick), &freePlaces);
+    const std::vector<std::string> freePlaces =
+        showLot(main, owner, friends.cellText(friendRow, kFriendNick));
 
     ListView& cars = main.超级列表框_我的汽车;
-    for (const std::string& place : placesOf(freePlaces)) {
+    for (const std::string& place : freePlaces) {
         for (int row = 0; row < cars.rowCount(); ++row) {
-            if (cars.cellText(row, kCarLot) != "0")
+            if (cars.cellText(row, kMyCarLot) != kCarAtHome)
                 continue;
-            if (parkCar(main, place, cars.cellText(row, kCarId), owner)) {
-                cars.setCellText(row, kCarLot, "O");
+            if (parkCar(main, place, cars.cellText(row, kMyCarId), owner)) {
+                cars.setCellText(row, kMyCarLot, kCarJustParked);
                 countDownFreePlaces(friends, friendRow);
                 break;
             }
@@ -84,7 +73,7 @@ void parkIntoSelectedLot(MainWindow& main) {
 void runAutoPark(MainWindow& main) {
     // While 详细 refreshes the friends' rows they are half written: park
     // later, and leave 自动停车 as it is, so that it still answers then.
-    if (!main.按钮3.enabled())
+    if (detailsRefreshRunning(main))
         return;
     main.按钮4.setEnabled(false);
     refreshFriendDetails(main);

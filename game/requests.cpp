@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "game/command_pacer.h"
 #include "game/services.h"
 #include "net/http.h"
-#include "text/pacing.h"
 
 namespace {
 

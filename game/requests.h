@@ -12,7 +12,7 @@
 // Requests to the game server: a GET of a page (path with its query) or a
 // form POST, each answered with the converted reply; empty when the request
 // failed. The POSTs are the game's commands: each keeps the gap of
-// commandPacer() (text/pacing.h) after the one before.
+// commandPacer() (game/command_pacer.h) after the one before.
 GameReply getGamePage(std::string_view path);
 GameReply postGameForm(std::string_view path, const std::string& body);
 

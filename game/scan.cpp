@@ -102,7 +102,3 @@ void runScan(MainWindow& main) {
         main.标签_扫描数.setText(std::to_string(done + i));
     }
 }
-
-void scanFriendCars(MainWindow& main, const std::string& account, const std::string& nickname) {
-    listReportableCars(main, getGamePage(carPagePath(account)), account, nickname);
-}

@@ -22,7 +22,3 @@ void pressScanButton(MainWindow& main);
 // is under way (from a press inside its page wait) returns at once, and the
 // running scan goes on as the caption then says.
 void runScan(MainWindow& main);
-
-// Lists the reportable cars of one friend's car page in the scan results and
-// counts them.
-void scanFriendCars(MainWindow& main, const std::string& account, const std::string& nickname);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "game/friends_protocol.h"
+
 namespace {
 
 // Copies the first `columns` cells of the picked friend into `list`, unless a
@@ -13,7 +15,7 @@ int addPickedFriend(MainWindow& main, ListView& list, int columns) {
     const int row = friends.selectedRow();
     if (row < 0 || row >= friends.rowCount())
         return -1;
-    const std::string account = friends.cellText(row, 0);
+    const std::string account = friends.cellText(row, kSettingsFriendUin);
     if (listHasAccount(list, account))
         return -1;
     std::vector<std::string> cells;
@@ -26,7 +28,7 @@ std::optional<std::string> removeSelectedRow(ListView& list) {
     const int row = list.selectedRow();
     if (row < 0 || row >= list.rowCount())
         return std::nullopt;
-    std::string account = list.cellText(row, 0);
+    std::string account = list.cellText(row, kSettingsFriendUin);
     list.removeRow(row);
     return account;
 }
@@ -36,7 +38,7 @@ std::optional<std::string> removeSelectedRow(ListView& list) {
 bool listHasAccount(const ListView& list, std::string_view account) {
     // Read in place: the scan asks once per friend.
     for (const ListRow& row : list.rows()) {
-        if (!row.cells.empty() && row.cells[0] == account)
+        if (!row.cells.empty() && row.cells[kSettingsFriendUin] == account)
             return true;
     }
     return false;

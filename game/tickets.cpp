@@ -1,23 +1,17 @@
 #include "game/tickets.h"
 
-#include "game/code_prompt.h"
+#include "game/booking.h"
 #include "game/commands_protocol.h"
-#include "game/earnings.h"
+#include "game/friends_protocol.h"
 #include "game/lot_protocol.h"
 #include "game/records.h"
 #include "game/requests.h"
+#include "game/verification_code.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/encoding.h"
 
 namespace {
-
-// Row icons of the scan results and the friend-details list.
-constexpr int kReportedIcon = 1;
-
-// Columns of the lot list.
-constexpr int kOwnerColumn = 0;
-constexpr int kCarIdColumn = 2;
 
 void tell(const std::string& text, bool systemModal = false) {
     runtime().messageBox(text, utf8ToLocal("提示"), MessageButtons::Ok, systemModal);
@@ -36,7 +30,7 @@ bool reportPickedRow(MainWindow& main, const ListView& list, int row, const std:
                      const std::string& carId) {
     if (row < 0 || row >= list.rowCount())
         return false;
-    if (list.rowIcon(row) == kReportedIcon) {
+    if (list.rowIcon(row) == kIconReportedByPlayer) {
         tell(alreadyReportedText());
         return false;
     }
@@ -58,13 +52,13 @@ void ticketCar(MainWindow& main) {
     TicketRequest ticket;
     ticket.words = main.编辑框3.text();
     ticket.confiscateAll = main.单选框1.checked();
-    ticket.carId = lot.cellText(row, kCarIdColumn);
+    ticket.carId = lot.cellText(row, kLotCarId);
     ticket.place = std::to_string(row + 1);
-    ticket.carOwner = lot.cellText(row, kOwnerColumn);
+    ticket.carOwner = lot.cellText(row, kLotCarOwner);
 
     GameReply reply = sendAnsweringChallenges(
         gameFormSender(kTicketPath), buildTicketBody(ticket), kTicketChallenge,
-        [&main] { return askVerificationCode(promptSoundOf(main), utf8ToLocal("贴条")); });
+        [] { return askVerificationCode(utf8ToLocal("贴条")); });
     bookCommand(main, utf8ToLocal("贴条"),
                 {programState().loginAccount, ticket.place, ticket.carId}, reply);
     const bool quiet = programState().batchQuiet;
@@ -96,19 +90,19 @@ bool reportCar(MainWindow& main, const std::string& place, const std::string& lo
 void reportFromScanList(MainWindow& main) {
     ListView& scan = main.超级列表框_搜索车辆;
     const int row = scan.selectedRow();
-    // The scan's columns: 1 the car's owner, 8 the place, 9 the lot's owner, 10 the car.
-    if (reportPickedRow(main, scan, row, scan.cellText(row, 8), scan.cellText(row, 9),
-                        scan.cellText(row, 1), scan.cellText(row, 10)))
-        scan.setRowIcon(row, kReportedIcon);
+    if (reportPickedRow(main, scan, row, scan.cellText(row, kScanPlace),
+                        scan.cellText(row, kScanLot), scan.cellText(row, kScanOwner),
+                        scan.cellText(row, kScanCarId)))
+        scan.setRowIcon(row, kIconReportedByPlayer);
 }
 
 void reportFromFriendCars(MainWindow& main, FriendDetailsWindow& details,
                           const std::function<void()>& reload) {
     ListView& cars = details.超级列表框1;
     const int row = cars.selectedRow();
-    // The window's columns: 0 the lot, 7 the place, 8 the car.
-    if (reportPickedRow(main, cars, row, cars.cellText(row, 7), cars.cellText(row, 0),
-                        programState().detailFriendAccount, cars.cellText(row, 8)) &&
+    if (reportPickedRow(main, cars, row, cars.cellText(row, kFriendCarPlace),
+                        cars.cellText(row, kFriendCarLot), programState().detailFriendAccount,
+                        cars.cellText(row, kFriendCarId)) &&
         reload)
         reload();
 }

@@ -7,6 +7,7 @@
 
 #include "forms/layout_builder.h"
 #include "forms/main_window_layout.h"
+#include "game/friends_protocol.h"
 #include "game/settings_lists.h"
 #include "image/state.h"
 #include "text/encoding.h"
@@ -106,7 +107,9 @@ void fillList(ListView& list, const std::vector<AccountSettingsStore::ListRow>& 
 void keepAddedRow(const ListView& list, std::string_view name, int row) {
     AccountSettingsStore* store = live().storeOfPlayer();
     if (store && row >= 0)
-        store->addListRow(live().player, name, {list.cellText(row, 0), list.cellText(row, 1)});
+        store->addListRow(
+            live().player, name,
+            {list.cellText(row, kSettingsFriendUin), list.cellText(row, kSettingsFriendNick)});
 }
 
 void keepRemovedRow(std::string_view name, const std::optional<std::string>& account) {

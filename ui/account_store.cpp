@@ -15,8 +15,6 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
                                 " id BLOB NOT NULL,"
                                 " pass BLOB NOT NULL)";
 
-using Statement = StoreStatement;
-
 } // namespace
 
 AccountStore::AccountStore() : store_(kSchema) {}
@@ -32,14 +30,14 @@ void AccountStore::close() {
 
 std::vector<AccountStore::Entry> AccountStore::list() const {
     std::vector<Entry> entries;
-    Statement query(store_.db(), "SELECT id FROM accounts ORDER BY record");
+    StoreStatement query(store_.db(), "SELECT id FROM accounts ORDER BY record");
     while (query.step() == SQLITE_ROW)
         entries.push_back({static_cast<int>(entries.size()) + 1, query.column(0)});
     return entries;
 }
 
 std::optional<std::string> AccountStore::findPass(std::string_view id) const {
-    Statement query(store_.db(), "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
+    StoreStatement query(store_.db(), "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
     query.bind(1, id);
     if (query.step() == SQLITE_ROW)
         return query.column(0);
@@ -49,7 +47,7 @@ std::optional<std::string> AccountStore::findPass(std::string_view id) const {
 bool AccountStore::append(std::string_view id, std::string_view pass) {
     if (!store_.writable())
         return false;
-    Statement insert(store_.db(), "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
+    StoreStatement insert(store_.db(), "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
     insert.bind(1, id);
     insert.bind(2, pass);
     return insert.step() == SQLITE_DONE;

@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QFont>
 
+#include "game/command_pacer.h"
 #include "game/services.h"
 #include "net/http.h"
 #include "runtime/qt_runtime.h"
-#include "text/pacing.h"
 #include "ui/command_line.h"
 #include "ui/headless.h"
 #include "ui/screenshots.h"

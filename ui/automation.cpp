@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/lot.h"
+#include "game/lot_protocol.h"
 #include "game/parking.h"
 #include "game/settings_lists.h"
 #include "game/tickets.h"
@@ -13,13 +14,11 @@
 
 namespace {
 
-// The list columns that hold a car's minutes: as a number, and formatted.
-constexpr int kMinutesColumn = 8;
-constexpr int kDurationColumn = 6;
-// The lot list's car owner.
-constexpr int kOwnerColumn = 0;
-// The cars list's lot: "0" marks an idle car.
-constexpr int kLotColumn = 0;
+// The lot list and the cars list keep a car's minutes in the same columns:
+// as a number, and formatted.
+static_assert(int{kLotMinutes} == int{kMyCarMinutes} && int{kLotStood} == int{kMyCarStood});
+constexpr int kMinutesColumn = kLotMinutes;
+constexpr int kDurationColumn = kLotStood;
 
 // A pass of the automation is under way: its requests let the window run
 // further ticks, which must not start a second pass over the same lists.
@@ -46,7 +45,7 @@ void ticketPass(MainWindow& main) {
         if (!main.选择框1.checked() || row >= lot.rowCount() ||
             !reachedLimit(lot, row, main.编辑框1))
             continue;
-        const std::string owner = lot.cellText(row, kOwnerColumn);
+        const std::string owner = lot.cellText(row, kLotCarOwner);
         if (owner == "0" || inNoTicketList(main, owner))
             continue;
         ProgramState& state = programState();
@@ -67,7 +66,7 @@ void reparkPass(MainWindow& main) {
         if (!main.选择框2.checked() || row >= cars.rowCount() ||
             !reachedLimit(cars, row, main.编辑框2))
             continue;
-        cars.setCellText(row, kLotColumn, "0");
+        cars.setCellText(row, kMyCarLot, kCarAtHome);
         runAutoPark(main);
     }
 }

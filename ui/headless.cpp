@@ -16,18 +16,19 @@
 
 #include <QSocketNotifier>
 
-#include "game/code_prompt.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/market.h"
 #include "game/parking.h"
+#include "game/verification_code.h"
 #include "image/state.h"
 #include "runtime/qt_runtime.h"
 #include "runtime/window.h"
 #include "text/encoding.h"
 #include "text/support.h"
 #include "ui/account_store.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
+#include "ui/code_prompt.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
 

@@ -14,7 +14,7 @@
 #include "text/support.h"
 #include "ui/account_settings.h"
 #include "ui/account_store.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 
 namespace {
 

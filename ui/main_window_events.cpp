@@ -11,7 +11,7 @@
 #include "game/tickets.h"
 #include "text/pacing.h"
 #include "ui/account_settings.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 #include "ui/automation.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
@@ -20,10 +20,6 @@
 #include "ui/startup.h"
 
 namespace {
-
-// Pages of the main tab control.
-constexpr int kNewsPage = 4;
-constexpr int kActivityPage = 5;
 
 // A handler that runs an operation on the main window.
 EventHandler run(MainWindow& main, void (*operation)(MainWindow&)) {

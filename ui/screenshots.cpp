@@ -22,9 +22,11 @@
 #include "game/scan.h"
 #include "game/settings_lists.h"
 #include "game/tickets.h"
+#include "game/verification_code.h"
 #include "image/state.h"
 #include "text/encoding.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
+#include "ui/code_prompt.h"
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
 #include "ui/message_window.h"
@@ -56,7 +58,7 @@ void playSignedIn(MainWindow& main, const std::string& storePath) {
     refreshFriendDetails(main);
     ListView& friends = main.超级列表框_好友列表;
     for (int row = 0; row < friends.rowCount(); ++row) {
-        if (friends.cellText(row, 0) != programState().loginAccount &&
+        if (friends.cellText(row, kFriendUin) != programState().loginAccount &&
             isCleanLotCell(friends.cellText(row, kFriendClean)) &&
             !isFullLotCell(friends.cellText(row, kFriendFreePlaces))) {
             friends.selectRow(row);
@@ -87,24 +89,24 @@ void playSignedIn(MainWindow& main, const std::string& storePath) {
 
 // The main window once per page of its tab control.
 bool shootMainWindow(MainWindow& main, const QDir& directory, std::string& error, bool signedIn) {
-    const char* pages[] = {FormTraits<MainWindow>::kScreenshot,
-                           "main_window_report",
-                           "main_window_market",
-                           "main_window_settings",
-                           "main_window_news",
-                           "main_window_activity"};
-    for (int page = 0; page < 6; ++page) {
+    const char* pages[kMainPages] = {FormTraits<MainWindow>::kScreenshot,
+                                     "main_window_report",
+                                     "main_window_market",
+                                     "main_window_settings",
+                                     "main_window_news",
+                                     "main_window_activity"};
+    for (int page = 0; page < kMainPages; ++page) {
         main.高级选择夹1.setCurrentIndex(page);
-        if (signedIn && page == 1)
+        if (signedIn && page == kReportPage)
             showFriendCount(main);
-        if (signedIn && page == 4)
+        if (signedIn && page == kNewsPage)
             showCarNews(main);
-        if (page == 5)
+        if (page == kActivityPage)
             showActivityPage(main);
         if (!savePicture(main.window, directory, pages[page], error))
             return false;
     }
-    main.高级选择夹1.setCurrentIndex(0);
+    main.高级选择夹1.setCurrentIndex(kParkingPage);
     return true;
 }
 
@@ -172,6 +174,7 @@ bool saveScreenshots(const std::string& directory, std::string& error,
     main->window().show();
     if (player) {
         createProgramState();
+        useCodePrompt(main->form());
         beginCarCatalogueDownload();
         loadCarCatalogue(main->form());
         fetchVerificationPicture();
@@ -190,7 +193,9 @@ bool saveScreenshots(const std::string& directory, std::string& error,
             saved = saved && shoot<Form>(dir, error, main->form(), player.has_value());
     });
     main->window().close();
-    if (player)
+    if (player) {
+        setCodeReader(nullptr);
         releaseGlobals();
+    }
     return saved;
 }

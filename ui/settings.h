@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/command_pacer.h"
 #include "game/services.h"
-#include "text/pacing.h"
 
 // The addresses of the game's four services, as start-up hands them to the
 // game operations, the HTTP proxy that carries every request ("host:port",

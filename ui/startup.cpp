@@ -10,6 +10,7 @@
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "ui/account_store.h"
+#include "ui/code_prompt.h"
 #include "ui/login_session.h"
 #include "ui/main_window_events.h"
 
@@ -40,6 +41,7 @@ std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
     }
     main->form().超文本浏览框1.setHtml(productPageHtml());
     connectMainWindowHandlers(main->form());
+    useCodePrompt(main->form());
     return main;
 }
 

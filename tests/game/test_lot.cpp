@@ -6,6 +6,7 @@
 
 #include "game/friends_protocol.h"
 #include "game/lot.h"
+#include "game/lot_protocol.h"
 #include "game/market.h"
 #include "game/records.h"
 #include "game/requests.h"
@@ -62,8 +63,7 @@ protected:
 
 TEST_F(Lot, OwnLotAndCarsMatchTheWorld) {
     world.advance(800); // every car earns its capped income by now
-    std::string free;
-    showLot(main(), kDemoPlayer, {}, &free);
+    const std::vector<std::string> free = showLot(main(), kDemoPlayer);
 
     EXPECT_EQ(label(main().透明标签_我的停车场), "我的停车场：");
     EXPECT_EQ(label(main().透明标签_Voxa号码), kDemoPlayer);
@@ -74,20 +74,20 @@ TEST_F(Lot, OwnLotAndCarsMatchTheWorld) {
     const ListView& lot = main().超级列表框_我的车场;
     std::vector<WorldCar> places = placesOf(kDemoPlayer);
     ASSERT_EQ(lot.rowCount(), 4);
-    std::string expectedFree;
+    std::vector<std::string> expectedFree;
     for (int r = 0; r < 4; ++r) {
         const WorldCar& car = places[static_cast<size_t>(r)];
         if (car.id.empty()) {
-            EXPECT_EQ(lot.cellText(r, 0), "0");
+            EXPECT_EQ(lot.cellText(r, kLotCarOwner), "0");
             if (r > 0)
-                expectedFree += std::to_string(r + 1) + "|";
+                expectedFree.push_back(std::to_string(r + 1));
             continue;
         }
-        EXPECT_EQ(lot.cellText(r, 0), car.owner) << r;
-        EXPECT_EQ(lot.cellText(r, 2), car.id) << r;
-        EXPECT_EQ(lot.cellText(r, 3), car.model) << r;
-        EXPECT_EQ(lot.cellText(r, 8), car.minutes) << r;
-        EXPECT_EQ(lot.cellText(r, 7), car.income) << r;
+        EXPECT_EQ(lot.cellText(r, kLotCarOwner), car.owner) << r;
+        EXPECT_EQ(lot.cellText(r, kLotCarId), car.id) << r;
+        EXPECT_EQ(lot.cellText(r, kLotModel), car.model) << r;
+        EXPECT_EQ(lot.cellText(r, kLotMinutes), car.minutes) << r;
+        EXPECT_EQ(lot.cellText(r, kLotIncome), car.income) << r;
     }
     EXPECT_EQ(free, expectedFree);
 
@@ -99,11 +99,11 @@ TEST_F(Lot, OwnLotAndCarsMatchTheWorld) {
     ASSERT_EQ(market.rowCount(), cars.rowCount());
     for (int r = 0; r < cars.rowCount(); ++r) {
         const WorldCar& car = mine[static_cast<size_t>(r)];
-        EXPECT_EQ(cars.cellText(r, 0), car.owner) << r;
-        EXPECT_EQ(cars.cellText(r, 2), car.id) << r;
-        EXPECT_EQ(cars.cellText(r, 3), car.model) << r;
-        EXPECT_EQ(cars.cellText(r, 8), car.minutes) << r;
-        EXPECT_EQ(cars.cellText(r, 7), car.owner == "0" ? "0" : car.income) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarLot), car.owner) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarId), car.id) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarModel), car.model) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarMinutes), car.minutes) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarIncome), car.owner == "0" ? "0" : car.income) << r;
         for (int column = 0; column < 8; ++column)
             EXPECT_EQ(market.cellText(r, column), cars.cellText(r, column)) << r << "," << column;
     }
@@ -134,12 +134,12 @@ TEST_F(Lot, RankingAndLotOwnersFromTheFriendList) {
     const ListView& cars = main().超级列表框_我的汽车;
     int parked = 0;
     for (int r = 0; r < cars.rowCount(); ++r) {
-        const std::string lot = cars.cellText(r, 0);
+        const std::string lot = cars.cellText(r, kMyCarLot);
         std::string nick;
         for (const FriendRecord& f : friends)
             if (f.uin == lot && nick.empty())
                 nick = f.nick;
-        EXPECT_EQ(cars.cellText(r, 1), lot == "0" ? "" : nick) << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarLotNick), lot == "0" ? "" : nick) << r;
         parked += lot != "0";
     }
     EXPECT_GT(parked, 0) << "the demo player starts with parked cars";
@@ -227,9 +227,9 @@ TEST_F(LotWithoutCatalogue, CarsUnnamedAndEarningNothing) {
     const ListView& cars = main().超级列表框_我的汽车;
     ASSERT_GT(cars.rowCount(), 0);
     for (int r = 0; r < cars.rowCount(); ++r) {
-        EXPECT_EQ(cars.cellText(r, 3), "") << r;
-        EXPECT_EQ(cars.cellText(r, 7), "0") << r;
-        EXPECT_NE(cars.cellText(r, 2), "") << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarModel), "") << r;
+        EXPECT_EQ(cars.cellText(r, kMyCarIncome), "0") << r;
+        EXPECT_NE(cars.cellText(r, kMyCarId), "") << r;
     }
     EXPECT_EQ(main().组合框_类型.itemCount(), 1) << "no categories added";
     EXPECT_TRUE(programState().catalogueLoaded) << "tried once, not at every view";

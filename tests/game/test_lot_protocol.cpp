@@ -60,7 +60,7 @@ TEST_F(LotTexts, LotRowsAndFreePlaces) {
     const GameReply page(kLotPage);
     std::vector<LotPlace> places = lotPlacesOf(page.text());
     ASSERT_EQ(places.size(), 4u);
-    EXPECT_EQ(freePlacesOf(places), "2|4|") << "never the love place";
+    EXPECT_EQ(freePlacesOf(places), (Cells{"2", "4"})) << "never the love place";
 
     const Cells empty = gbk({"0", "-", "0", "-", "0", "0/分钟", "-", "0", "0"});
     EXPECT_EQ(lotRowOf(places[0], state()), empty);

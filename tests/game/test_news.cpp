@@ -6,7 +6,6 @@
 #include "game/records.h"
 #include "game/requests.h"
 #include "game/services.h"
-#include "game/settings_lists.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -35,7 +34,7 @@ TEST_F(News, EnteringThePageShowsTheCarsFeedWhateverTabWasLast) {
     ASSERT_FALSE(feedTexts(NewsFeed::cars).empty()) << "a fresh world has news";
     ASSERT_FALSE(feedTexts(NewsFeed::lot).empty());
     main().超级列表框_我的车位近况.addRow({"old", "row"});
-    main().高级选择夹2.setCurrentIndex(1);
+    main().高级选择夹2.setCurrentIndex(kLotNewsPage);
     showCarNews(main());
     EXPECT_EQ(column(main().超级列表框_我的车子近况, 0), feedTexts(NewsFeed::cars));
     EXPECT_EQ(main().超级列表框_我的车位近况.rowCount(), 0) << "both lists are emptied";
@@ -51,23 +50,6 @@ TEST_F(News, FailedFeedLeavesTheListEmptyAndFinishes) {
     showCarNews(main());
     EXPECT_EQ(main().超级列表框_我的车子近况.rowCount(), 0);
     EXPECT_EQ(localToUtf8(main().透明标签_获取信息进度.text()), "数据获取完毕。。。");
-}
-
-TEST_F(News, SettingsListsTakeEachFriendOnce) {
-    ListView& friends = main().超级列表框_设置好友列表;
-    friends.addRow({"200", "a", "-"});
-    friends.addRow({"300", "b", "-"});
-    addToNoTicketList(main()); // nothing picked: nothing added
-    EXPECT_EQ(main().超级列表框_不贴条列表.rowCount(), 0);
-
-    friends.selectRow(1);
-    addToNoTicketList(main());
-    addToNoTicketList(main());
-    addToNoParkList(main());
-    EXPECT_EQ(column(main().超级列表框_不贴条列表, 0), std::vector<std::string>{"300"});
-    EXPECT_EQ(main().超级列表框_设置不停车列表.cellText(0, 2), "-");
-    EXPECT_TRUE(inNoTicketList(main(), "300"));
-    EXPECT_FALSE(inNoParkList(main(), "200"));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "game/command_pacer.h"
 #include "game/friends_protocol.h"
 #include "game/lot_protocol.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
-#include "text/pacing.h"
 
 namespace {
 

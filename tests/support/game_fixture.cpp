@@ -1,5 +1,6 @@
 #include "tests/support/game_fixture.h"
 
+#include "game/command_pacer.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
 #include "game/login.h"
@@ -7,8 +8,9 @@
 #include "game/lot.h"
 #include "game/lot_protocol.h"
 #include "game/requests.h"
+#include "game/verification_code.h"
 #include "net/http.h"
-#include "text/pacing.h"
+#include "ui/code_prompt.h"
 
 GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
     : world(friends, challengeEvery, seed) {}
@@ -24,9 +26,11 @@ void GameTest::SetUp() {
     std::string missing;
     mainWindow = OpenWindow<MainWindow>::open(&missing);
     ASSERT_TRUE(mainWindow) << missing;
+    useCodePrompt(mainWindow->form());
 }
 
 void GameTest::TearDown() {
+    setCodeReader(nullptr);
     mainWindow.reset();
     ProgramTest::TearDown();
     // The world stops only once the connections to it are quiet.

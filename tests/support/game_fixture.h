@@ -15,7 +15,8 @@
 // own client and cookie store: the demo player 100001 of a seeded world on a
 // free loopback port, with the game clock stopped and the verification code
 // fixed. The main window is built (not shown, no handlers) for the operations
-// to write into. The program-wide state is released in TearDown, as
+// to write into, and the verification dialog answers the game's code requests
+// as in the program. The program-wide state is released in TearDown, as
 // ProgramTest does.
 class GameTest : public ProgramTest {
 protected:

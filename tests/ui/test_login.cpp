@@ -21,7 +21,6 @@
 #include "forms/login_window_layout.h"
 #include "forms/main_window.h"
 #include "forms/open_window.h"
-#include "game/code_prompt.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/services.h"
@@ -32,6 +31,7 @@
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "ui/account_store.h"
+#include "ui/code_prompt.h"
 #include "ui/login_session.h"
 
 namespace {
@@ -317,7 +317,7 @@ TEST_F(CodePrompt, ClosesOnceFourBytesAreTyped) {
                 dialog->编辑框1.setText(text);
             openAfterTyping = window.isOpen();
         });
-        std::string code = askVerificationCode({});
+        std::string code = askCodeInDialog({});
         EXPECT_EQ(openAfterTyping, !c.closes) << c.typing.back();
         // A dialog left without a code gives none, rather than the game's
         // request code sent back as if it had been typed.
@@ -329,7 +329,7 @@ TEST_F(CodePrompt, ANotificationCallsThePlayerOnlyWhenNoWindowIsActive) {
     for (bool active : {true, false}) {
         runtime.setWindowActive(active);
         runtime.typeIntoModal("编辑框1", "ABCD");
-        EXPECT_EQ(askVerificationCode({}, utf8ToLocal("停车")), "ABCD");
+        EXPECT_EQ(askCodeInDialog({}, utf8ToLocal("停车")), "ABCD");
     }
     ASSERT_EQ(runtime.notifications().size(), 1u);
     EXPECT_EQ(localToUtf8(runtime.notifications()[0]), "Voxa停车位辅助器|“停车”需要输入验证码。");
@@ -344,7 +344,7 @@ TEST_F(CodePrompt, SoundsOnlyWhenAskedAndStopsWithTheCode) {
     for (const Case& c : cases) {
         const size_t before = runtime.sounds().size();
         runtime.typeIntoModal("编辑框1", "ABCD");
-        askVerificationCode(c.sound);
+        askCodeInDialog(c.sound);
         ASSERT_EQ(runtime.sounds().size() - before, c.sounds);
         if (c.sounds) {
             EXPECT_EQ(runtime.sounds().back().path, promptSoundPath());

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "forms/code_prompt.h"
 #include "forms/main_window.h"
 
-// The verification dialog that the park and ticket commands open when the
-// game asks for a code.
+// The verification dialog that opens when a game command needs a code: the
+// windowed run's code reader (game/verification_code.h).
 
 // Whether the dialog should sound, from the main window's two check boxes.
 struct CodePromptSound {
@@ -28,15 +27,13 @@ void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& 
 // ending). `command` (GBK), when given, follows the dialog's title, so that a
 // player called to the window during a batch sees which command asks: "停车"
 // or "贴条". When none of the program's windows is active, a desktop
-// notification calls the player besides the sound. With a code reader
-// installed, the reader answers instead of the dialog.
-std::string askVerificationCode(const CodePromptSound& sound, const std::string& command = {});
+// notification calls the player besides the sound.
+std::string askCodeInDialog(const CodePromptSound& sound, const std::string& command = {});
 
-// Where codes come from when the program shows no windows (headless): gives
-// the code for the command (GBK; "登陆" for the login picture), fetching the
-// picture itself; empty when none will come.
-using CodeReader = std::function<std::string(const std::string& command)>;
-void setCodeReader(CodeReader reader);
+// Makes the dialog the game's code reader, sounding as main's check boxes
+// say when the code is asked for. main must outlive the reader (or the
+// reader be replaced first).
+void useCodePrompt(MainWindow& main);
 
 // The notification's words (GBK) when `command` waits for a code; `where`,
 // when given, says where to find the picture and leave the code.

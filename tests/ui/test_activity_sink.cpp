@@ -11,7 +11,7 @@
 #include "tests/support/temporary_folder.h"
 #include "text/encoding.h"
 #include "ui/account_store.h"
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/activity_view.h"
+#include "ui/activity_sink.h"
 
 #include <memory>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include "runtime/earnings_chart.h"
 #include "text/encoding.h"
 #include "text/numbers.h"
-#include "ui/activity_log.h"
+#include "ui/activity_store.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "tests/support/temporary_folder.h"
 #include "ui/account_store.h"
-#include "ui/activity_log.h"
+#include "ui/activity_store.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/earnings.h"
+#include "game/booking.h"
 
 #include "image/state.h"
 #include "text/encoding.h"

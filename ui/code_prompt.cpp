@@ -1,10 +1,11 @@
-#include "game/code_prompt.h"
+#include "ui/code_prompt.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "forms/open_window.h"
 #include "game/login.h"
+#include "game/verification_code.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/encoding.h"
@@ -42,32 +43,14 @@ void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& 
     });
 }
 
-namespace {
-
-CodeReader& codeReader() {
-    static CodeReader reader;
-    return reader;
-}
-
-} // namespace
-
-void setCodeReader(CodeReader reader) {
-    codeReader() = std::move(reader);
-}
-
 std::string codeNotificationText(const std::string& command, const std::string& where) {
     std::string text = utf8ToLocal("“") + command + utf8ToLocal("”需要输入验证码。");
     return where.empty() ? text : text + where;
 }
 
-std::string askVerificationCode(const CodePromptSound& sound, const std::string& command) {
-    std::string& code = programState().lastActionCode;
+std::string askCodeInDialog(const CodePromptSound& sound, const std::string& command) {
     // A dialog that ends without a code (the program ending) gives none.
-    code.clear();
-    if (codeReader()) {
-        code = codeReader()(command);
-        return code;
-    }
+    programState().lastActionCode.clear();
     if (!runtime().windowActive())
         runtime().notify(utf8ToLocal("Voxa停车位辅助器"), codeNotificationText(command));
     if (auto dialog = OpenWindow<CodePromptDialog>::open()) {
@@ -78,4 +61,10 @@ std::string askVerificationCode(const CodePromptSound& sound, const std::string&
     }
     runtime().stopSound();
     return programState().lastActionCode;
+}
+
+void useCodePrompt(MainWindow& main) {
+    setCodeReader([&main](const std::string& command) {
+        return askCodeInDialog(promptSoundOf(main), command);
+    });
 }

@@ -1,4 +1,4 @@
-#include "ui/activity_log.h"
+#include "ui/activity_store.h"
 
 #include <sqlite3.h>
 
