@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -57,49 +58,54 @@ int fail(const std::string& message) {
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct PackRequest {
     std::string module, launcher, output, directoryName;
     std::vector<std::string> files;
     uint32_t key = 0x5ac317e2;
     uint32_t directoryNumber = 0;
     bool numberGiven = false;
-    if (std::optional<int> status = answerHelpOrVersion(argc, argv, kUsage))
-        return *status;
+};
+
+// Reads the options into `request`; a status to end with when they are off.
+std::optional<int> readRequest(int argc, char** argv, PackRequest& request) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         if (i + 1 >= argc)
             return usageError(kUsage, "option " + option + " needs a value");
         std::string value = argv[++i];
         if (option == "--module")
-            module = value;
+            request.module = value;
         else if (option == "--file")
-            files.push_back(value);
+            request.files.push_back(value);
         else if (option == "--launcher")
-            launcher = value;
+            request.launcher = value;
         else if (option == "--output")
-            output = value;
+            request.output = value;
         else if (option == "--directory-name")
-            directoryName = value;
+            request.directoryName = value;
         else if (option == "--key") {
-            if (!parseNumber(value, 16, key))
+            if (!parseNumber(value, 16, request.key))
                 return fail("the key must be up to 8 hexadecimal digits");
         } else if (option == "--directory-number") {
-            if (!parseNumber(value, 0, directoryNumber))
+            if (!parseNumber(value, 0, request.directoryNumber))
                 return fail("the directory number must be a 32-bit number");
-            numberGiven = true;
+            request.numberGiven = true;
         } else
             return usageError(kUsage, "unknown option " + option);
     }
-    if (module.empty() || output.empty())
+    if (request.module.empty() || request.output.empty())
         return usageError(kUsage, "--module and --output are needed");
+    return std::nullopt;
+}
 
+// The payload of the module and the files, or a status to end with.
+std::optional<int> buildPayload(PackRequest& request, std::vector<uint8_t>& payload) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
     contents.push_back({"krnln.fnr", {}});
-    if (!readWhole(module, contents.back().second))
-        return fail("cannot read " + module);
-    for (const std::string& path : files) {
+    if (!readWhole(request.module, contents.back().second))
+        return fail("cannot read " + request.module);
+    for (const std::string& path : request.files) {
         contents.push_back({std::filesystem::path(path).filename().string(), {}});
         if (!readWhole(path, contents.back().second))
             return fail("cannot read " + path);
@@ -110,35 +116,53 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> inflated = packPayloadEntries(entries);
     if (inflated.size() > 0x7fffffff)
         return fail("the files are too large for one payload");
-    if (!numberGiven)
-        directoryNumber = uint32_t(crc32(0, inflated.data(), uInt(inflated.size())));
+    if (!request.numberGiven)
+        request.directoryNumber = uint32_t(crc32(0, inflated.data(), uInt(inflated.size())));
 
     PayloadHeader header;
-    header.directoryNumber = directoryNumber;
+    header.directoryNumber = request.directoryNumber;
     for (int i = 0; i < 4; ++i)
-        header.key[i] = uint8_t(key >> (24 - 8 * i));
-    std::vector<uint8_t> payload = writePayload(header, directoryName, inflated);
+        header.key[i] = uint8_t(request.key >> (24 - 8 * i));
+    payload = writePayload(header, request.directoryName, inflated);
+    return std::nullopt;
+}
 
+// Writes the payload, after the launcher when there is one; 0 or 1.
+int writeOutput(const PackRequest& request, std::vector<uint8_t> payload) {
     std::vector<uint8_t> out;
-    if (!launcher.empty()) {
-        if (!readWhole(launcher, out))
-            return fail("cannot read " + launcher);
+    if (!request.launcher.empty()) {
+        if (!readWhole(request.launcher, out))
+            return fail("cannot read " + request.launcher);
         out.insert(out.end(), payload.begin(), payload.end());
         std::vector<uint8_t> trailer = payloadTrailer(uint32_t(payload.size()));
         out.insert(out.end(), trailer.begin(), trailer.end());
     } else {
         out = std::move(payload);
     }
-    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    std::ofstream file(request.output, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
     file.close();
     if (!file)
-        return fail("cannot write " + output);
-    if (!launcher.empty())
-        std::filesystem::permissions(output,
+        return fail("cannot write " + request.output);
+    if (!request.launcher.empty())
+        std::filesystem::permissions(request.output,
                                      std::filesystem::perms::owner_exec |
                                          std::filesystem::perms::group_exec |
                                          std::filesystem::perms::others_exec,
                                      std::filesystem::perm_options::add);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::optional<int> status = answerHelpOrVersion(argc, argv, kUsage))
+        return *status;
+    PackRequest request;
+    if (std::optional<int> status = readRequest(argc, argv, request))
+        return *status;
+    std::vector<uint8_t> payload;
+    if (std::optional<int> status = buildPayload(request, payload))
+        return *status;
+    return writeOutput(request, std::move(payload));
 }

@@ -184,8 +184,14 @@ private:
     uint32_t addCar(uint32_t owner, int model, int colour);
     void befriend(uint32_t a, uint32_t b);
     int pickModel(int level);
-    // Seeding: the lots of the start, the car that becomes reportable first,
-    // and the feeds' first entries.
+    // Seeding: the players who sign in, the simulated friends and their
+    // friendships, the cars, the lots of the start with the first moves, the
+    // car that becomes reportable first, and the feeds' first entries.
+    uint32_t seedSigningPlayers(const std::string& digest);
+    void seedFriends(int count);
+    void seedFriendships(uint32_t demo, uint32_t firstFriend);
+    void seedCars(uint32_t demo, uint32_t firstFriend);
+    void scheduleFirstMoves(uint32_t firstFriend);
     void parkAtStart(uint32_t firstFriend);
     void placeFirstReportable(uint32_t firstFriend);
     void seedHistory();

@@ -20,11 +20,22 @@ constexpr const char* kNickSuffixes[] = {"", "", "", "车神", "爱停车", "の
 World::World(const WorldSetup& setup)
     : setup_(setup), rng_(setup.seed), startMinute_(kStartMinute),
       startReal_(std::chrono::steady_clock::now()) {
-    std::string digest = md5Thrice(setup.password);
-    int friendCount = std::clamp(setup.friends, 0, 99999);
+    const int friendCount = std::clamp(setup.friends, 0, 99999);
     players_.reserve(static_cast<size_t>(friendCount) + 3);
+    const uint32_t demo = seedSigningPlayers(md5Thrice(setup.password));
+    const uint32_t firstFriend = demo + 1 + static_cast<uint32_t>(newcomers_.size());
+    seedFriends(friendCount);
+    seedFriendships(demo, firstFriend);
+    seedCars(demo, firstFriend);
+    parkAtStart(firstFriend);
+    scheduleFirstMoves(firstFriend);
+    seedHistory();
+}
 
-    uint32_t demo = addPlayer(setup.player, "停车达人");
+// The demo player, and two accounts that can sign in but have no lot yet, for
+// the registration. Returns the demo player.
+uint32_t World::seedSigningPlayers(const std::string& digest) {
+    const uint32_t demo = addPlayer(setup_.player, "停车达人");
     Player* me = &players_[demo];
     me->passwordDigest = digest;
     me->simulated = false;
@@ -33,8 +44,7 @@ World::World(const WorldSetup& setup)
     me->registeredAt = startMinute_ - 90 * kMinutesPerDay;
     me->loveColour = 5;
 
-    // Two accounts that can sign in but have no lot yet, for the registration.
-    for (uint64_t uin = setup.player + 1; newcomers_.size() < 2; ++uin) {
+    for (uint64_t uin = setup_.player + 1; newcomers_.size() < 2; ++uin) {
         if (playerByUin_.count(uin))
             continue;
         uint32_t index = addPlayer(uin, newcomers_.empty() ? "新来的" : "路过的");
@@ -44,8 +54,11 @@ World::World(const WorldSetup& setup)
         p.hasLot = false;
         newcomers_.push_back(index);
     }
+    return demo;
+}
 
-    for (int i = 0; i < friendCount; ++i) {
+void World::seedFriends(int count) {
+    for (int i = 0; i < count; ++i) {
         uint64_t uin;
         do {
             uin = 10000 + random(999990000);
@@ -61,11 +74,12 @@ World::World(const WorldSetup& setup)
         p.dirty = random(5) == 0;
         p.loveColour = 1 + static_cast<int>(random(7));
     }
+}
 
-    // The demo player knows everybody; the friends form a ring in which each
-    // knows the two before and the two after.
-    uint32_t firstFriend = demo + 1 + static_cast<uint32_t>(newcomers_.size());
-    uint32_t total = static_cast<uint32_t>(players_.size());
+// The demo player knows everybody; the friends form a ring in which each
+// knows the two before and the two after.
+void World::seedFriendships(uint32_t demo, uint32_t firstFriend) {
+    const uint32_t total = static_cast<uint32_t>(players_.size());
     for (uint32_t f = firstFriend; f < total; ++f) {
         befriend(demo, f);
         for (uint32_t step = 1; step <= 2; ++step) {
@@ -74,11 +88,14 @@ World::World(const WorldSetup& setup)
                 befriend(f, other);
         }
     }
+}
 
-    // Cars: the demo player has four, each friend one to three; the first
-    // friend has two at least, so that one can stand in a third lot.
+// The demo player has four cars, each friend one to three; the first friend
+// has two at least, so that one can stand in a third lot.
+void World::seedCars(uint32_t demo, uint32_t firstFriend) {
     for (int model : {1, 6, 11, 16})
         addCar(demo, model, findCarModel(model)->colours.front());
+    const uint32_t total = static_cast<uint32_t>(players_.size());
     for (uint32_t f = firstFriend; f < total; ++f) {
         int count = (f == firstFriend ? 2 : 1) + static_cast<int>(random(3));
         for (int k = 0; k < count; ++k) {
@@ -87,8 +104,11 @@ World::World(const WorldSetup& setup)
             addCar(f, model, colours[random(colours.size())]);
         }
     }
+}
 
-    parkAtStart(firstFriend);
+// Each car's first move and each friend's first round, once the lots of the
+// start are taken.
+void World::scheduleFirstMoves(uint32_t firstFriend) {
     for (uint32_t c = 0; c < cars_.size(); ++c) {
         const Car& car = cars_[c];
         if (!players_[car.owner].simulated) {
@@ -101,9 +121,9 @@ World::World(const WorldSetup& setup)
             scheduleMove(c, startMinute_ + 30 + static_cast<int64_t>(random(600)));
         }
     }
+    const uint32_t total = static_cast<uint32_t>(players_.size());
     for (uint32_t f = firstFriend; f < total; ++f)
         scheduleRound(f, startMinute_ + static_cast<int64_t>(random(360)));
-    seedHistory();
 }
 
 // Fills the demo player's lot first, so that there is something to ticket at

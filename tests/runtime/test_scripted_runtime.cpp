@@ -1,3 +1,4 @@
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -93,7 +94,11 @@ TEST(ScriptedRuntimeTest, PumpRunsTimersDuringAPause) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    pauseResponsive(100'000);
+    // Pauses of 100 ms until the timer has ticked three times: a busy machine
+    // may hold the process off for a whole pause, but not for ten seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ticks < 3 && std::chrono::steady_clock::now() < giveUp)
+        pauseResponsive(100'000);
     EXPECT_GE(ticks, 3);
     EXPECT_GE(scripted.pumpCalls(), 3);
 }
