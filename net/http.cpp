@@ -4,6 +4,7 @@
 #include "net/http.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -88,8 +89,12 @@ struct HttpRequestGroup::Exchange {
 
     std::string body;
     std::string replyHeaders;
+    int status = 0; // of the response whose headers are arriving
     bool tooLarge = false;
     size_t received = 0;
+    // The group's count of the bytes its replies hold, and this reply's part.
+    size_t* groupHeld = nullptr;
+    size_t charged = 0;
 
     enum class State { running, succeeded, failed } state = State::failed;
     HttpTimeouts timeouts;
@@ -107,26 +112,51 @@ namespace {
 
 using Exchange = HttpRequestGroup::Exchange;
 
+// Counts a body of `size` bytes against the group's budget; false, and
+// nothing counted, when the group cannot hold that much more.
+bool charge(Exchange& exchange, size_t size) {
+    if (size <= exchange.charged)
+        return true;
+    const size_t more = size - exchange.charged;
+    if (more > maxHttpGroupBytes - *exchange.groupHeld)
+        return false;
+    *exchange.groupHeld += more;
+    exchange.charged = size;
+    return true;
+}
+
+void refund(Exchange& exchange) {
+    *exchange.groupHeld -= exchange.charged;
+    exchange.charged = 0;
+}
+
+// Ends the reply as too large and gives its memory back at once.
+size_t refuse(Exchange& exchange) {
+    exchange.tooLarge = true;
+    std::string().swap(exchange.body);
+    refund(exchange);
+    return 0;
+}
+
 size_t onBody(char* data, size_t size, size_t count, void* userdata) {
     auto* exchange = static_cast<Exchange*>(userdata);
     size_t bytes = size * count;
     exchange->received += bytes;
-    // A reply that announces more than the limit is refused before any of it
-    // is kept: buffering tens of megabytes only to drop them holds the window
-    // up while the memory is copied and faulted in.
+    // A reply that announces more than the limits allow is refused before
+    // any of it is kept: buffering tens of megabytes only to drop them holds
+    // the window up while the memory is copied and faulted in.
     if (exchange->body.empty()) {
         curl_off_t announced = -1;
         if (curl().easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
                                 &announced) == CURLE_OK &&
-            announced > static_cast<curl_off_t>(maxHttpReplyBytes)) {
-            exchange->tooLarge = true;
-            return 0;
-        }
+            announced > 0 &&
+            (announced > static_cast<curl_off_t>(maxHttpReplyBytes) ||
+             !charge(*exchange, static_cast<size_t>(announced))))
+            return refuse(*exchange);
     }
-    if (exchange->body.size() + bytes > maxHttpReplyBytes) {
-        exchange->tooLarge = true;
-        return 0;
-    }
+    const size_t held = exchange->body.size() + bytes;
+    if (held > maxHttpReplyBytes || !charge(*exchange, held))
+        return refuse(*exchange);
     try {
         exchange->body.append(data, bytes);
     } catch (const std::bad_alloc&) {
@@ -141,8 +171,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
     exchange->received += bytes;
     std::string_view line(data, bytes);
     // Interim and redirect responses come first; only the last one counts.
-    if (line.size() >= 5 && line.substr(0, 5) == "HTTP/")
+    if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
         exchange->replyHeaders.clear();
+        exchange->status = 0;
+        const size_t blank = line.find(' ');
+        if (blank != std::string_view::npos)
+            std::from_chars(line.data() + blank + 1, line.data() + line.size(), exchange->status);
+    }
+    // A redirect off the server ends the request before libcurl follows it.
+    constexpr std::string_view location = "location:";
+    if (exchange->status / 100 == 3 && line.size() > location.size() &&
+        equalsIgnoringCase(line.substr(0, location.size()), location) &&
+        !redirectStaysOnServer(exchange->target,
+                               trimSpaces(line.substr(location.size()), " \t\r\n")))
+        return 0;
     try {
         exchange->replyHeaders.append(line);
         // A reply that announces its length gets its room at once rather than
@@ -151,7 +193,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
         if (curl().easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
                                 &length) == CURLE_OK &&
             length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
-            exchange->body.capacity() < static_cast<size_t>(length))
+            exchange->body.capacity() < static_cast<size_t>(length) &&
+            charge(*exchange, static_cast<size_t>(length)))
             exchange->body.reserve(static_cast<size_t>(length));
     } catch (const std::bad_alloc&) {
         return 0;
@@ -279,6 +322,7 @@ size_t HttpRequestGroup::start(std::string_view url, const HttpRequestOptions& o
     const size_t number = nextNumber_++;
     auto exchange = std::make_unique<Exchange>();
     exchange->timeouts = httpTimeouts();
+    exchange->groupHeld = &heldBytes_;
     ConnectionPool& pool = connectionPool();
     if (sharedCookieStore() && pool.handle() &&
         prepare(*exchange, url, options, exchange->timeouts) && pool.attach(exchange->easy.get())) {
@@ -311,6 +355,7 @@ std::string HttpRequestGroup::finish(size_t request) {
     std::unique_ptr<Exchange> done = std::move(found->second);
     exchanges_.erase(found);
     detach(*done);
+    refund(*done);
     if (done->state != Exchange::State::succeeded || done->tooLarge)
         return {};
     if (done->responseHeaders)
@@ -323,6 +368,7 @@ void HttpRequestGroup::abandon(size_t request) {
     if (found == exchanges_.end())
         return;
     detach(*found->second);
+    refund(*found->second);
     exchanges_.erase(found);
 }
 

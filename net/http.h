@@ -19,7 +19,9 @@
 //
 // Failures are results: a request that cannot be made, times out or breaks
 // off yields the empty result. The status code is not examined; an error
-// page's body comes back like any other.
+// page's body comes back like any other. Redirects are followed on plain HTTP
+// to the same server (host and port) only: one that leads elsewhere is a
+// failure, so that a form is never sent on to another server.
 
 struct HttpRequestOptions {
     // "POST" in any letter case sends a POST; anything else a GET.
@@ -55,6 +57,10 @@ std::string httpRequestText(std::string_view url, std::string_view method, std::
 // the order they start. finish() waits for one of them while the others go on
 // and the window keeps handling its messages. A group belongs to the code that
 // made it: handlers that run during a wait use groups of their own.
+//
+// The replies a group holds (received or announced, and not yet handed out)
+// stay within maxHttpGroupBytes: a reply that would take the group past it is
+// refused and gives the empty result.
 class HttpRequestGroup {
 public:
     HttpRequestGroup();
@@ -82,6 +88,7 @@ private:
 
     std::map<size_t, std::unique_ptr<Exchange>> exchanges_;
     size_t nextNumber_ = 0;
+    size_t heldBytes_ = 0;
 };
 
 // Connections stay open after a request for the next one to the same server
@@ -114,3 +121,6 @@ std::string httpProxy();
 // Replies larger than this are refused (empty result) rather than exhausting
 // memory; the game's largest reply is a few hundred kilobytes.
 inline constexpr size_t maxHttpReplyBytes = 64u * 1024 * 1024;
+// What the replies of one group may hold together: many pages read ahead, each
+// under the limit above, must not add up to gigabytes.
+inline constexpr size_t maxHttpGroupBytes = 256u * 1024 * 1024;

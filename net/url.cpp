@@ -118,6 +118,48 @@ std::optional<std::string> requestTargetOfUrl(std::string_view url) {
     return target;
 }
 
+bool redirectStaysOnServer(std::string_view url, std::string_view location) {
+    location = trimSpaces(location, " \t");
+    if (location.empty() || hasControlBytes(location))
+        return false;
+    constexpr std::string_view scheme = "http://";
+    std::string_view rest;
+    if (location.substr(0, 2) == "//") {
+        rest = location.substr(2);
+    } else if (location.size() >= scheme.size() &&
+               equalsIgnoringCase(location.substr(0, scheme.size()), scheme)) {
+        rest = location.substr(scheme.size());
+    } else {
+        // A ":" before the path names a scheme; a leading backslash is read
+        // as a slash by some.
+        const size_t colon = location.find(':');
+        const size_t pathStart = location.find_first_of("/?#");
+        if (colon != std::string_view::npos &&
+            (pathStart == std::string_view::npos || colon < pathStart))
+            return false;
+        return location[0] != '\\' && location.substr(0, 2) != "/\\";
+    }
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    const size_t colon = authority.find(':');
+    const std::string_view host = authority.substr(0, colon);
+    if (host.empty())
+        return false;
+    for (char c : host) {
+        if (!isHostChar(c))
+            return false;
+    }
+    int port = 80;
+    if (colon != std::string_view::npos && colon + 1 < authority.size()) {
+        const std::string_view digits = authority.substr(colon + 1);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+        if (error != std::errc() || end != digits.data() + digits.size() || digits.size() > 5 ||
+            port < 1 || port > 65535)
+            return false;
+    }
+    const int urlPort = portOfUrl(url);
+    return lowerAsciiLetters(host) == hostOfUrl(url) && port == (urlPort == 0 ? 80 : urlPort);
+}
+
 std::optional<std::string> proxyUrlOf(std::string_view hostPort) {
     if (hostPort.empty())
         return std::string();

@@ -28,6 +28,13 @@ std::string pathOfUrl(std::string_view url);
 // "?" or other URL syntax would move the request elsewhere).
 std::optional<std::string> requestTargetOfUrl(std::string_view url);
 
+// Whether a redirect's Location leads to the same server (host and port) as
+// url: a reference without a scheme (but not "//host"), or "http://" (or
+// "//") with that host and port. Anything the cuts above would read
+// differently from a full URL parser (user info, a backslash, a port that is not
+// all digits) counts as another server.
+bool redirectStaysOnServer(std::string_view url, std::string_view location);
+
 // The proxy URL for a "host:port" text: empty for an empty text (a direct
 // connection), unset for one with control bytes.
 std::optional<std::string> proxyUrlOf(std::string_view hostPort);

@@ -9,12 +9,8 @@
 AnimationObject::AnimationObject(const ControlLayout& layout) : Control(layout) {}
 
 bool AnimationObject::setPicture(const std::string& bytes) {
-    if (imageFromBytes(bytes).isNull()) {
-        picture_.clear();
-        return false;
-    }
-    picture_ = bytes;
-    return true;
+    picture_ = imageFromBytes(bytes);
+    return !picture_.isNull();
 }
 
 AnimationBox::AnimationBox(const ControlLayout& layout, QWidget* parent) : Control(layout) {
@@ -23,7 +19,7 @@ AnimationBox::AnimationBox(const ControlLayout& layout, QWidget* parent) : Contr
 }
 
 int AnimationBox::place(const AnimationObject& object, int width, int height) {
-    QImage image = imageFromBytes(object.picture());
+    QImage image = object.picture();
     if (image.isNull())
         return 0;
     if (width > 0 && height > 0 && width <= 4096 && height <= 4096)

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+#include <QImage>
+
 #include "runtime/control.h"
 
 class QLabel;
@@ -13,12 +15,14 @@ public:
     static constexpr ControlKind kKind = ControlKind::AnimationObject;
     explicit AnimationObject(const ControlLayout& layout);
 
-    // False (and no picture kept) when the bytes are no picture.
+    // False (and no picture kept) when the bytes are no picture the program
+    // shows (see runtime/picture.h). The picture is decoded here, once, for
+    // every box it is placed in.
     bool setPicture(const std::string& bytes);
-    const std::string& picture() const { return picture_; }
+    const QImage& picture() const { return picture_; }
 
 private:
-    std::string picture_;
+    QImage picture_;
 };
 
 // Shows the objects placed into it, each under an identifier of its own.

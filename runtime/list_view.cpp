@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include "runtime/picture.h"
 #include "runtime/qt_text.h"
 
 namespace {
@@ -289,10 +290,8 @@ void ListView::setRowIcon(int row, int icon) {
 }
 
 int ListView::addIcon(const std::string& pictureBytes) {
-    QImage image;
-    if (pictureBytes.empty() ||
-        !image.loadFromData(QByteArray::fromRawData(pictureBytes.data(),
-                                                    static_cast<qsizetype>(pictureBytes.size()))))
+    const QImage image = imageFromBytes(pictureBytes);
+    if (image.isNull())
         return -1;
     return model_->addIcon(QIcon(QPixmap::fromImage(image)));
 }

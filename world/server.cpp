@@ -15,11 +15,14 @@ namespace world {
 
 namespace {
 
-// Workers for the connections: enough that a few clients stuck in their
-// headers, and the assistants' kept-alive connections, leave others served.
-constexpr size_t kWorkers = 32;
+// Workers for the connections, each serving one at a time: an assistant
+// reading 32 pages ahead keeps that many connections open, and whatever one
+// address holds (at most ConnectionLimits::connectionsPerAddress) leaves the
+// rest to the others.
+constexpr size_t kWorkers = 64;
 // A request's headers arrive at once from any real client; one that stalls
-// gives its worker back after this long.
+// gives its worker back after this long, and one that trickles in gives it
+// back at the request's deadline (see world/guarded_server.h).
 constexpr time_t kReadTimeoutSeconds = 3;
 constexpr int kListenBacklog = 128;
 constexpr size_t kRequestsPerConnection = 10000;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "world/guarded_server.h"
 #include "world/state.h"
 
 namespace world {
@@ -33,7 +34,7 @@ public:
 
 private:
     WorldState state_;
-    httplib::Server server_;
+    GuardedServer server_;
     std::thread thread_;
     int port_ = -1;
     socket_t listenSocket_ = -1;

@@ -260,6 +260,42 @@ TEST_F(HttpTest, OversizedReplyGivesNothing) {
     EXPECT_EQ(httpRequest(web.url("/chunked")), "");
 }
 
+// Pages read side by side hold at most the group's budget together: the one
+// that would take the group past it is refused, and a page handed out no
+// longer counts. Every page is announced before any body goes out, so that
+// none can be handed out before all have been counted.
+TEST_F(HttpTest, AGroupHoldsNoMoreThanItsBudget) {
+    constexpr size_t kPage = 60u * 1024 * 1024;
+    static_assert(kPage <= maxHttpReplyBytes);
+    constexpr size_t kPages = maxHttpGroupBytes / kPage + 1;
+    const std::string block(1024 * 1024, 'p');
+    std::atomic<size_t> begun{0};
+    WebServer web;
+    web.server().Get("/page", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            kPage, "text/plain", [&](size_t offset, size_t length, httplib::DataSink& sink) {
+                if (offset == 0) {
+                    ++begun;
+                    waitUntil([&] { return begun >= kPages; });
+                }
+                return sink.write(block.data(), std::min(length, block.size()));
+            });
+    });
+    web.start();
+    HttpRequestGroup group;
+    std::vector<size_t> requests;
+    for (size_t i = 0; i < kPages; ++i)
+        requests.push_back(group.start(web.url("/page")));
+    size_t whole = 0;
+    for (size_t request : requests) {
+        const std::string page = group.finish(request);
+        EXPECT_TRUE(page.empty() || page.size() == kPage) << page.size();
+        whole += page.size() == kPage;
+    }
+    EXPECT_EQ(whole, kPages - 1);
+    EXPECT_EQ(group.finish(group.start(web.url("/page"))).size(), kPage);
+}
+
 TEST_F(HttpTest, ResponseHeadersAreThoseOfTheFinalReply) {
     WebServer web;
     web.server().Get(
@@ -295,23 +331,52 @@ TEST_F(HttpTest, PostRedirectedBySeeOtherEndsInAGet) {
 
 // ---- where requests may not go ------------------------------------------------
 
-// Only plain HTTP is spoken, so a redirect to any other scheme ends the
-// request: the address it names is never contacted. The plain redirect shows
-// that the probe sees a contact.
-TEST_F(HttpTest, RedirectsFollowOnlyToPlainHttp) {
-    setHttpTimeouts({300, 300, 300});
-    for (const auto& [scheme, followed] : {std::pair{"http", true}, std::pair{"https", false}}) {
-        SilentServer target;
-        WebServer web;
-        const std::string location =
-            std::string(scheme) + "://127.0.0.1:" + std::to_string(target.port()) + "/";
-        web.server().Get("/away", [&](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect(location);
-        });
-        web.start();
-        EXPECT_EQ(httpRequest(web.url("/away")), "") << scheme;
-        EXPECT_EQ(target.contacted(), followed) << scheme;
+// A redirect is followed only on plain HTTP to the server that sent it: one
+// to another scheme, host or port ends the request, whatever its method, so
+// that a form is never sent on, and the address it names is never contacted.
+TEST_F(HttpTest, RedirectsStayOnPlainHttpAndTheSameServer) {
+    setHttpTimeouts({2000, 2000, 2000});
+    SilentServer elsewhere;
+    const std::string away = "127.0.0.1:" + std::to_string(elsewhere.port());
+    WebServer web;
+    std::string location;
+    std::string arrived;
+    auto redirect = [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(location, 307);
+    };
+    auto land = [&](const httplib::Request& req, httplib::Response& res) {
+        arrived = req.method + " " + req.body;
+        res.set_content("landed", "text/plain");
+    };
+    web.server().Get("/from", redirect);
+    web.server().Post("/from", redirect);
+    web.server().Get("/to", land);
+    web.server().Post("/to", land);
+    const int port = web.start();
+    const std::string here = "127.0.0.1:" + std::to_string(port);
+    const struct {
+        std::string location;
+        bool followed;
+    } cases[] = {
+        {"/to", true},
+        {"http://" + here + "/to", true},
+        {"http://" + away + "/to", false},
+        {"//" + away + "/to", false},
+        {"http://localhost:" + std::to_string(port) + "/to", false},
+        {"https://" + here + "/to", false},
+    };
+    for (const auto& c : cases) {
+        for (bool post : {false, true}) {
+            location = c.location;
+            arrived.clear();
+            const std::string reply = post ? httpRequest(web.url("/from"), "POST", "u=1&p=secret")
+                                           : httpRequest(web.url("/from"));
+            const std::string expected = post ? "POST u=1&p=secret" : "GET ";
+            EXPECT_EQ(reply, c.followed ? "landed" : "") << c.location << " post " << post;
+            EXPECT_EQ(arrived, c.followed ? expected : "") << c.location << " post " << post;
+        }
     }
+    EXPECT_FALSE(elsewhere.contacted());
 }
 
 TEST_F(HttpTest, UnusableUrlsSendNothing) {

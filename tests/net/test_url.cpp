@@ -77,6 +77,41 @@ TEST(RequestTarget, RebuildsTheUrlOrRefusesIt) {
         EXPECT_EQ(requestTargetOfUrl(c.url), c.target) << c.url;
 }
 
+// Whether a redirect keeps to the server of the request: whatever could be
+// read as naming another host counts as leaving it.
+TEST(RedirectTarget, StaysOnTheServerOrLeavesIt) {
+    const std::string url = "http://game.example:8080/cgi-bin/page";
+    const struct {
+        const char* location;
+        bool stays;
+    } cases[] = {
+        {"/other?x=1", true},
+        {"next.html", true},
+        {"?page=2", true},
+        {"  /padded  ", true},
+        {"http://game.example:8080/x", true},
+        {"HTTP://GAME.example:8080", true},
+        {"//game.example:8080/x", true},
+        {"http://game.example/x", false},
+        {"http://game.example:8081/x", false},
+        {"http://elsewhere.example:8080/x", false},
+        {"//elsewhere.example:8080/x", false},
+        {"https://game.example:8080/x", false},
+        {"ftp://game.example:8080/x", false},
+        {"http://game.example:8080@elsewhere.example/", false},
+        {"http://elsewhere.example#@game.example:8080/", false},
+        {"http://game.example:8080x/", false},
+        {"http:game.example:8080/", false},
+        {"\\\\elsewhere.example/", false},
+        {"/\\elsewhere.example/", false},
+        {"/x\r\nSet-Cookie: a=1", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(redirectStaysOnServer(url, c.location), c.stays) << c.location;
+    EXPECT_TRUE(redirectStaysOnServer("http://h.example/", "http://H.example:80/"));
+}
+
 TEST(ProxyUrl, EmptyMeansDirectAndControlBytesAreRefused) {
     EXPECT_EQ(proxyUrlOf(""), "");
     EXPECT_EQ(proxyUrlOf("127.0.0.1:8080"), "http://127.0.0.1:8080");

@@ -249,8 +249,8 @@ TEST_F(WindowTest, LosingFocusIsEventMinusEight) {
     EXPECT_EQ(lost, 1);
 }
 
-std::string pictureBytes(const char* format) {
-    QImage image(30, 20, QImage::Format_RGB32);
+std::string pictureBytes(const char* format, int width = 30, int height = 20) {
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -259,29 +259,66 @@ std::string pictureBytes(const char* format) {
     return bytes.toStdString();
 }
 
-TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
+// A one-pixel GIF, which Qt reads but does not write.
+const std::string kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\xFF\xFF\x00\x00\x00"
+                       "!\xF9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                       "\x02\x02\x44\x01\x00;",
+                       43);
+
+// The PNG with its header chunk claiming width x height (the checksum made
+// to match), its pixel data left as it was.
+std::string pngClaiming(std::string png, uint32_t width, uint32_t height) {
+    auto putWord = [&png](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            png[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    putWord(16, width);
+    putWord(20, height);
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= static_cast<unsigned char>(png[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    putWord(29, ~crc);
+    return png;
+}
+
+// Only PNG, JPEG and GIF reach a decoder, and only up to 2048 pixels each way.
+TEST_F(WindowTest, PicturesComeOnlyFromPngJpegOrGifOfABoundedSize) {
     ControlLayout logo = controlOf(ControlKind::AnimationObject, "动画物体_汽车LOGO", 2);
     Window window(
         windowOf("主窗口", {controlOf(ControlKind::DrawingBoard, "画板验证码", 1), logo,
                             controlOf(ControlKind::AnimationBox, "动画框1", 3, 8, 428, 30, 30)}));
     DrawingBoard& board = window.control<DrawingBoard>(utf8ToLocal("画板验证码"));
+    AnimationObject& object = window.control<AnimationObject>(utf8ToLocal("动画物体_汽车LOGO"));
     const std::string png = pictureBytes("PNG");
     struct Case {
         const char* what;
         std::string bytes;
         bool shown;
     };
-    for (const Case& c :
-         {Case{"png", png, true}, Case{"jpeg", pictureBytes("JPEG"), true},
-          Case{"empty", "", false}, Case{"an error page", "<html>502</html>", false},
-          Case{"cut short", png.substr(0, png.size() / 2), false}}) {
+    for (const Case& c : {
+             Case{"png", png, true},
+             Case{"jpeg", pictureBytes("JPEG"), true},
+             Case{"gif", kGif, true},
+             Case{"as wide and high as allowed", pictureBytes("PNG", 2048, 2048), true},
+             Case{"bmp", pictureBytes("BMP"), false},
+             Case{"ppm", pictureBytes("PPM"), false},
+             Case{"one pixel too wide", pictureBytes("PNG", 2049, 4), false},
+             Case{"one pixel too high", pictureBytes("JPEG", 4, 2049), false},
+             Case{"a header claiming 10000 x 10000", pngClaiming(png, 10000, 10000), false},
+             Case{"empty", "", false},
+             Case{"an error page", "<html>502</html>", false},
+             Case{"cut short", png.substr(0, png.size() / 2), false},
+         }) {
         EXPECT_EQ(board.setImage(c.bytes), c.shown) << c.what;
         EXPECT_EQ(board.hasImage(), c.shown) << c.what;
+        EXPECT_EQ(object.setPicture(c.bytes), c.shown) << c.what;
     }
 
-    AnimationObject& object = window.control<AnimationObject>(utf8ToLocal("动画物体_汽车LOGO"));
     AnimationBox& box = window.control<AnimationBox>(utf8ToLocal("动画框1"));
-    EXPECT_EQ(box.place(object, 30, 30), 0); // no picture yet
+    EXPECT_EQ(box.place(object, 30, 30), 0); // no picture now
     EXPECT_TRUE(object.setPicture(png));
     const int first = box.place(object, 30, 30);
     const int second = box.place(object, 0, 0);
@@ -290,7 +327,6 @@ TEST_F(WindowTest, PicturesComeFromPngOrJpegBytes) {
     EXPECT_TRUE(box.remove(first));
     EXPECT_FALSE(box.remove(first));
     EXPECT_EQ(box.objectCount(), 1);
-    EXPECT_FALSE(object.setPicture("junk"));
 }
 
 TEST_F(WindowTest, ModalShowReturnsWhenAHandlerCloses) {

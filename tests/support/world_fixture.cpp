@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include "text/digest.h"
 #include "text/fields.h"
@@ -75,20 +76,33 @@ std::vector<std::string> records(const std::string& text, const std::string& ope
     return out;
 }
 
+int connectFrom(const char* from, int port) {
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    sockaddr_in target = source;
+    target.sin_port = htons(static_cast<uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return -1;
+    if (inet_pton(AF_INET, from, &source.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&source), sizeof source) != 0 ||
+        connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::vector<int> hangingClients(int port, int count) {
     std::vector<int> sockets;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < count; ++i) {
-        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        int fd = connectFrom("127.0.0.1", port);
         if (fd < 0)
             break;
         sockets.push_back(fd);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
+        if (send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
             break;
     }
     return sockets;

@@ -43,6 +43,11 @@ std::string attribute(const std::string& text, const std::string& name);
 std::vector<std::string> records(const std::string& text, const std::string& open,
                                  const std::string& close);
 
+// A connection to the world's port from `from`, any address of 127.0.0.0/8,
+// so that one test can be several clients; -1 when it cannot be made. The
+// caller closes it.
+int connectFrom(const char* from, int port);
+
 // Connections that send the start of a request's headers and then nothing
 // more, as stalled clients do; the caller closes them.
 std::vector<int> hangingClients(int port, int count);

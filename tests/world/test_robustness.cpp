@@ -2,15 +2,19 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 #include "tests/support/world_fixture.h"
+#include "text/fields.h"
 
 using namespace world;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 TEST(Robustness, MalformedRequestsGetAnErrorNeverData) {
     RunningWorld world;
@@ -149,20 +153,79 @@ TEST(Robustness, ConcurrentPlayersKeepTheWorldConsistent) {
     });
 }
 
-TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
+bool sendAll(int fd, const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+        ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+struct Received {
+    std::string bytes;
+    bool closed = false;
+};
+
+// What the world sends on the connection until it closes it or `until`
+// passes; with oneReply, only until one whole reply (its Content-Length body
+// included) has come.
+Received readFrom(int fd, Clock::time_point until, bool oneReply) {
+    Received got;
+    for (;;) {
+        if (oneReply) {
+            const size_t head = got.bytes.find("\r\n\r\n");
+            const std::string length =
+                head == std::string::npos ? "" : textBetween(got.bytes, "Content-Length: ", "\r\n");
+            if (!length.empty() && got.bytes.size() >= head + 4 + std::stoul(length))
+                return got;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+        pollfd watched{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0)
+            return got;
+        char buffer[4096];
+        ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            got.closed = true;
+            return got;
+        }
+        got.bytes.append(buffer, static_cast<size_t>(n));
+    }
+}
+
+// Whether a request on the connection is answered (with any status).
+bool answered(int fd, const std::string& request) {
+    return fd >= 0 && sendAll(fd, request) &&
+           readFrom(fd, Clock::now() + std::chrono::seconds(30), true)
+                   .bytes.rfind("HTTP/1.1 ", 0) == 0;
+}
+
+// Clients that send their requests a piece a second stay inside the server's
+// read time-out, so that a worker one of them held would stay held; the
+// request's deadline takes it back. The others can wait far longer than a
+// busy machine needs before giving up, and the stuck ones are given many
+// times the deadline, while the trickle could have gone on for hours.
+TEST(Robustness, ClientsStuckInTheirRequestsAreCutOffAndDoNotHoldUpOthers) {
     RunningWorld world;
     GameClient me = world.signedIn();
-    std::vector<int> hanging = hangingClients(world.port, 12);
-    ASSERT_EQ(hanging.size(), 12u);
-    // A header line a second keeps each stuck client inside the server's read
-    // timeout, so that a worker one of them held would stay held: the others
-    // can then wait far longer than a busy machine needs before giving up.
+    // Many, but fewer than one address may open.
+    std::vector<int> stuck = hangingClients(world.port, 40);
+    ASSERT_EQ(stuck.size(), 40u);
+    // One more sends its headers whole and then its body a byte at a time.
+    const int dripping = connectFrom("127.0.0.1", world.port);
+    ASSERT_GE(dripping, 0);
+    ASSERT_TRUE(sendAll(dripping, "POST /cgi-bin/parker_user_sendmsg HTTP/1.1\r\nHost: x\r\n"
+                                  "Content-Length: 1000\r\n\r\n"));
     std::promise<void> done;
-    std::thread keeper([&hanging, finished = done.get_future()] {
-        const char line[] = "X-Still-Typing: 1\r\n";
-        while (finished.wait_for(std::chrono::seconds(1)) == std::future_status::timeout)
-            for (int fd : hanging)
-                send(fd, line, sizeof line - 1, MSG_NOSIGNAL);
+    std::thread keeper([&stuck, dripping, finished = done.get_future()] {
+        while (finished.wait_for(std::chrono::seconds(1)) == std::future_status::timeout) {
+            for (int fd : stuck)
+                sendAll(fd, "X-Still-Typing: 1\r\n");
+            sendAll(dripping, "a");
+        }
     });
     // A client that gives up after ten seconds still gets its answers, on new
     // connections and on the signed-in one.
@@ -176,10 +239,78 @@ TEST(Robustness, ClientsStuckInTheirHeadersDoNotHoldUpOthers) {
         impatient.stop();
     }
     EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_friendpark"), "code"), "0");
+    stuck.push_back(dripping);
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    for (size_t i = 0; i < stuck.size(); ++i)
+        EXPECT_TRUE(readFrom(stuck[i], until, false).closed) << i;
     done.set_value();
     keeper.join();
-    for (int fd : hanging)
+    for (int fd : stuck)
         close(fd);
+}
+
+// The header block is counted as it arrives: a client cannot make the world
+// keep thousands of lines (each under the library's own line limit).
+TEST(Robustness, HeaderBlocksPastTheirLimitsAreRefused) {
+    RunningWorld world;
+    const ConnectionLimits limits;
+    // The request line, a Host line and `fillers` lines of `width` bytes.
+    auto request = [](size_t fillers, size_t width) {
+        std::string block = "GET /voxahome_v2/parker/js/cars.js HTTP/1.1\r\nHost: x\r\n";
+        for (size_t i = 0; i < fillers; ++i)
+            block += "X-Filler-" + std::to_string(i) + ": " + std::string(width, 'a') + "\r\n";
+        return block + "\r\n";
+    };
+    const struct {
+        const char* what;
+        std::string request;
+        bool answered;
+    } cases[] = {
+        {"a browser's few lines", request(12, 40), true},
+        {"as many lines as allowed", request(limits.headerLines - 2, 8), true},
+        {"one line more", request(limits.headerLines - 1, 8), false},
+        {"thousands of short lines", request(5000, 1), false},
+        {"long lines past the byte limit", request(limits.headerBytes / 7000 + 1, 7000), false},
+    };
+    for (const auto& c : cases) {
+        const int fd = connectFrom("127.0.0.1", world.port);
+        ASSERT_GE(fd, 0);
+        sendAll(fd, c.request);
+        Received got = readFrom(fd, Clock::now() + std::chrono::seconds(30), true);
+        EXPECT_EQ(got.bytes.rfind("HTTP/1.1 200 ", 0) == 0, c.answered) << c.what;
+        close(fd);
+    }
+}
+
+// Loopback addresses other than 127.0.0.1 play other clients.
+TEST(Robustness, OneAddressGetsABoundedNumberOfConnections) {
+    RunningWorld world;
+    const size_t cap = ConnectionLimits{}.connectionsPerAddress;
+    const std::string request = "GET /no/such/path HTTP/1.1\r\nHost: x\r\n\r\n";
+    // Each of these has had its answer, so the world counts it, and stays open.
+    std::vector<int> crowd;
+    for (size_t i = 0; i < cap; ++i) {
+        crowd.push_back(connectFrom("127.0.0.3", world.port));
+        ASSERT_TRUE(answered(crowd.back(), request)) << i;
+    }
+    const int extra = connectFrom("127.0.0.3", world.port);
+    EXPECT_FALSE(answered(extra, request));
+    const int other = connectFrom("127.0.0.2", world.port);
+    EXPECT_TRUE(answered(other, request));
+    // A place comes free when one of the crowd leaves.
+    close(crowd.back());
+    crowd.pop_back();
+    bool admitted = false;
+    for (auto until = Clock::now() + std::chrono::seconds(30); !admitted && Clock::now() < until;) {
+        const int fd = connectFrom("127.0.0.3", world.port);
+        admitted = answered(fd, request);
+        close(fd);
+    }
+    EXPECT_TRUE(admitted);
+    for (int fd : crowd)
+        close(fd);
+    close(extra);
+    close(other);
 }
 
 // The clock control's bound is ten times what a quiet machine needs, so that a
