@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -23,14 +22,6 @@
 #include "tools/tool_options.h"
 
 namespace {
-
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool parseNumber(const std::string& text, int base, uint32_t& value) {
     char* end = nullptr;
@@ -97,18 +88,18 @@ int main(int argc, char** argv) {
 
     std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
     contents.push_back({"krnln.fnr", {}});
-    if (!readWhole(module, contents.back().second))
-        return fail("cannot read " + module);
+    if (std::string error = readInputFile(module, contents.back().second); !error.empty())
+        return fail(error);
     for (const std::string& path : files) {
         contents.push_back({std::filesystem::path(path).filename().string(), {}});
-        if (!readWhole(path, contents.back().second))
-            return fail("cannot read " + path);
+        if (std::string error = readInputFile(path, contents.back().second); !error.empty())
+            return fail(error);
     }
     std::vector<PayloadEntry> entries;
     for (const auto& [name, bytes] : contents)
         entries.push_back({name, bytes});
     std::vector<uint8_t> inflated = packPayloadEntries(entries);
-    if (inflated.size() > 0x7fffffff)
+    if (int64_t(inflated.size()) > kLargestPayloadSize)
         return fail("the files are too large for one payload");
     if (!numberGiven)
         directoryNumber = uint32_t(crc32(0, inflated.data(), uInt(inflated.size())));
@@ -121,8 +112,8 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> out;
     if (!launcher.empty()) {
-        if (!readWhole(launcher, out))
-            return fail("cannot read " + launcher);
+        if (std::string error = readInputFile(launcher, out); !error.empty())
+            return fail(error);
         out.insert(out.end(), payload.begin(), payload.end());
         std::vector<uint8_t> trailer = payloadTrailer(uint32_t(payload.size()));
         out.insert(out.end(), trailer.begin(), trailer.end());

@@ -87,6 +87,26 @@ TEST_F(Unpack, CraftedFiles) {
     }
 }
 
+// Sizes the file states are not trusted: a device is no carrier, and a
+// trailer cannot make the reader take more than the largest payload.
+TEST_F(Unpack, RefusesADeviceAndAPayloadOverTheLimit) {
+    UnpackedRuntime unpacked;
+    EXPECT_EQ(unpackRuntime("/dev/zero", temporary, unpacked), kMessageCantOpenFile);
+
+    // A sparse file: 300 MiB that take no room, and a trailer stating one
+    // byte more than the limit.
+    const fs::path path = root / "carrier";
+    writeFile(path, Bytes(1200, 'x'));
+    const off_t end = off_t(300) << 20;
+    fs::resize_file(path, uintmax_t(end));
+    Bytes trailer = payloadTrailer(uint32_t(kLargestPayloadSize) + 1);
+    FILE* file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(trailer.data(), 1, trailer.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(unpackRuntime(path.string(), temporary, unpacked), kMessagePayloadTooLarge);
+}
+
 TEST_F(Unpack, WritesEveryRecordIntoAPrivateDirectory) {
     UnpackedRuntime unpacked;
     ASSERT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", kModule}, {"iext.fne", "ext"}}), "",
