@@ -53,6 +53,7 @@ constexpr std::string_view kMessagePayloadTooLarge =
 constexpr std::string_view kMessageBadFileName = "Invalid file name in the data!";
 constexpr std::string_view kMessageUnsafeDirectory = "The temporary directory is not safe to use!";
 constexpr std::string_view kMessagePathTooLong = "The path is too long!";
+constexpr std::string_view kMessageKernelNotWritten = "Failed to write the kernel library!";
 
 struct PayloadHeader {
     uint32_t magic = kPayloadMagic;
