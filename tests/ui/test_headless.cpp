@@ -285,4 +285,25 @@ TEST(Headless, AProgramFolderOthersCanWriteHoldsNoStore) {
               std::filesystem::perms::owner_all);
 }
 
+// A link in the code folder's place could lead the picture and the answer
+// to where another user reads or writes them: the folder is refused, aloud.
+TEST(Headless, ACodeFolderThatIsALinkIsRefused) {
+    RunningWorld world(6, 1);
+    TemporaryFolder folder("headless");
+    std::filesystem::create_directories(folder.file("run"));
+    std::filesystem::create_directory(folder.file("elsewhere"));
+    std::filesystem::create_directory_symlink(folder.file("elsewhere"),
+                                              folder.file("run/voxa-assistant"));
+    HeadlessRun run(folder, world.port, {"--password-stdin"});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    EXPECT_NE(run.errors().find("voxa-assistant: " + folder.file("run/voxa-assistant") +
+                                " is not a private folder of this user's own\n"),
+              std::string::npos)
+        << run.errors();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("elsewhere")));
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+}
+
 } // namespace
