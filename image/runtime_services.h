@@ -68,7 +68,8 @@ public:
 
     // Plays a sound file (a file-system path) once or looping until
     // stopSound; a new sound replaces the one playing. A missing or unreadable
-    // file plays nothing.
+    // file plays nothing, and so does one outside the program's own private
+    // folders, which another user could have placed.
     virtual void playSound(const std::string& path, bool loop) = 0;
     virtual void stopSound() = 0;
 

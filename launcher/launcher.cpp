@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 #include <vector>
@@ -23,13 +24,17 @@ bool isKernelModuleName(const std::string& name) {
 }
 
 // The unpack directory's name: the stored one, or "E_N" and the directory
-// number in upper-case hexadecimal.
+// number in upper-case hexadecimal; then "-" and the user's id. Without the
+// id, the first user to start the edition would own the one directory every
+// other user of the machine is refused.
 std::string directoryName(const PayloadContents& contents) {
-    if (!contents.directoryName.empty())
-        return contents.directoryName;
-    char formatted[16];
-    std::snprintf(formatted, sizeof formatted, "E_N%X", contents.header.directoryNumber);
-    return formatted;
+    std::string name = contents.directoryName;
+    if (name.empty()) {
+        char formatted[16];
+        std::snprintf(formatted, sizeof formatted, "E_N%X", contents.header.directoryNumber);
+        name = formatted;
+    }
+    return name + "-" + std::to_string(geteuid());
 }
 
 class Directory {
@@ -61,9 +66,10 @@ std::string unpackRuntime(const std::string& ownFile, const std::string& tempora
     std::string error = unpackPayload(payload, contents);
     if (!contents.directoryName.empty() && !isPlainFileName(contents.directoryName))
         return std::string(kMessageBadFileName);
-    if (contents.directoryName.size() > NAME_MAX)
+    const std::string name = directoryName(contents);
+    if (name.size() > NAME_MAX)
         return std::string(kMessagePathTooLong);
-    unpacked.directory = temporaryRoot + directoryName(contents) + "/";
+    unpacked.directory = temporaryRoot + name + "/";
     if (unpacked.directory.size() >= PATH_MAX)
         return std::string(kMessagePathTooLong);
     // The directory is made before the stream is inflated, so a start that
@@ -93,14 +99,34 @@ std::string unpackRuntime(const std::string& ownFile, const std::string& tempora
         if (isKernelModuleName(entry.name))
             kernelName = &entry.name;
     }
-    // A file that cannot be written is skipped: the one already there, if any,
-    // is used instead.
-    for (const PayloadEntry& entry : entries)
-        replaceFile(directory.get(), entry.name, entry.bytes);
+    // Another file that cannot be written is skipped: the one already there,
+    // if any, is used instead. The module itself is not: an older one could
+    // not run with this program image.
+    bool kernelWritten = false;
+    for (const PayloadEntry& entry : entries) {
+        const bool written = replaceFile(directory.get(), entry.name, entry.bytes);
+        if (&entry.name == kernelName)
+            kernelWritten = written;
+    }
     if (kernelName == nullptr)
         return std::string(kMessageKernelNotFound);
+    if (!kernelWritten)
+        return std::string(kMessageKernelNotWritten);
     unpacked.modulePath = unpacked.directory + *kernelName;
+    unpacked.moduleFd =
+        openat(directory.get(), kernelName->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (unpacked.moduleFd < 0)
+        return std::string(kMessageFailedToLoadKernel);
     return {};
+}
+
+UnpackedRuntime::~UnpackedRuntime() {
+    if (moduleFd >= 0)
+        close(moduleFd);
+}
+
+std::string UnpackedRuntime::moduleLoadPath() const {
+    return "/proc/self/fd/" + std::to_string(moduleFd);
 }
 
 std::string startRuntime(const std::string& modulePath, const void* programImage) {
@@ -123,7 +149,7 @@ int runLauncher(const void* programImage) {
     UnpackedRuntime unpacked;
     std::string error = unpackRuntime("/proc/self/exe", temporaryDirectoryPath(), unpacked);
     if (error.empty())
-        error = startRuntime(unpacked.modulePath, programImage);
+        error = startRuntime(unpacked.moduleLoadPath(), programImage);
     if (!error.empty()) {
         std::fprintf(stderr, "Error: %s\n", error.c_str());
         return 1;

@@ -16,18 +16,31 @@ using GetNewSockFunction = uintptr_t (*)(int32_t);
 using RuntimeEntryFunction = void (*)(const void*);
 
 struct UnpackedRuntime {
+    UnpackedRuntime() = default;
+    ~UnpackedRuntime();
+    UnpackedRuntime(const UnpackedRuntime&) = delete;
+    UnpackedRuntime& operator=(const UnpackedRuntime&) = delete;
+
     std::string directory;  // ends in '/'
     std::string modulePath; // the kernel module inside it
+    // The kernel module, opened through the checked directory's descriptor:
+    // the very file just written, whatever has since moved into its path.
+    int moduleFd = -1;
+    // A path that opens that very file ("/proc/self/fd/N").
+    std::string moduleLoadPath() const;
 };
 
 // Reads the payload appended to `ownFile`, writes its files into the unpack
 // directory under `temporaryRoot` (which ends in '/'; empty when there is
-// none) and finds the kernel module among them. Returns the failure's message,
-// empty on success.
+// none) and finds the kernel module among them. The directory's name carries
+// the user's id ("E_N1A3-1000"), so that users sharing a temporary directory
+// never share it. A module that cannot be written is a failure: an older one
+// left in the directory is never loaded. Returns the failure's message, empty
+// on success.
 std::string unpackRuntime(const std::string& ownFile, const std::string& temporaryRoot,
                           UnpackedRuntime& unpacked);
 
-// Loads the kernel module, asks it for the runtime entry and calls the entry
+// Loads the kernel module at `modulePath`, asks it for the runtime entry and calls the entry
 // once with `programImage`. Returns the failure's message, empty once the
 // entry has returned.
 std::string startRuntime(const std::string& modulePath, const void* programImage);

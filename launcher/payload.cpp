@@ -67,11 +67,12 @@ void unscramblePayload(uint8_t* bytes, int64_t count, const uint8_t key[4]) {
 }
 
 std::string readAppendedPayload(const std::string& path, std::vector<uint8_t>& payload) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return std::string(kMessageCantOpenFile);
     struct stat info {};
-    if (fstat(file.get(), &info) != 0)
+    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::string(kMessageCantOpenFile);
     int64_t end = int64_t(info.st_size) - int64_t(kPayloadTrailerSize);
     if (end < kMinimumFileSize)
@@ -83,6 +84,8 @@ std::string readAppendedPayload(const std::string& path, std::vector<uint8_t>& p
     int64_t length = 0;
     if (std::string error = checkTrailer(end, trailer, length); !error.empty())
         return error;
+    if (length > kLargestPayloadSize)
+        return std::string(kMessagePayloadTooLarge);
 
     try {
         payload.resize(size_t(length));
@@ -133,6 +136,8 @@ std::string unpackPayload(std::span<uint8_t> payload, PayloadContents& contents)
     contents.statedSize = int32_t(readWord(bytes + blockHead + 4));
     if (contents.statedSize <= 0)
         return std::string(kMessageInvalidData);
+    if (contents.statedSize > kLargestPayloadSize)
+        return std::string(kMessagePayloadTooLarge);
 
     contents.inflated.reset(new (std::nothrow) uint8_t[size_t(contents.statedSize)]);
     if (!contents.inflated)

@@ -21,6 +21,10 @@ constexpr size_t kPayloadHeadSize = 12;
 constexpr size_t kPayloadTrailerSize = 8;
 // The file without its trailer must hold at least this many bytes.
 constexpr int64_t kMinimumFileSize = 1000;
+// The most a payload may hold, and the most its stream may state to inflate
+// to: a damaged or hostile head then cannot make a reader allocate more. The
+// shipped payload inflates to little more than a megabyte.
+constexpr int64_t kLargestPayloadSize = int64_t(256) << 20;
 
 // The messages the launcher reports, exactly as the user sees them.
 constexpr std::string_view kMessageCantOpenFile = "Can't open file!";
@@ -43,10 +47,13 @@ constexpr std::string_view kMessageNameNotTerminated =
     "Invalid data in the file: the directory name is not terminated!";
 constexpr std::string_view kMessageDamagedRecord =
     "Invalid data in the file: a file record is damaged!";
+constexpr std::string_view kMessagePayloadTooLarge =
+    "Invalid data in the file: the payload is too large!";
 // Refusals that keep the unpacked files safe.
 constexpr std::string_view kMessageBadFileName = "Invalid file name in the data!";
 constexpr std::string_view kMessageUnsafeDirectory = "The temporary directory is not safe to use!";
 constexpr std::string_view kMessagePathTooLong = "The path is too long!";
+constexpr std::string_view kMessageKernelNotWritten = "Failed to write the kernel library!";
 
 struct PayloadHeader {
     uint32_t magic = kPayloadMagic;
@@ -75,15 +82,17 @@ struct PayloadContents {
 // the payload from offset 12 on. Applying it twice restores the input.
 void unscramblePayload(uint8_t* bytes, int64_t count, const uint8_t key[4]);
 
-// Reads the payload appended to the file at `path`: checks the file's size and
-// the trailer, then reads the payload and checks its first word.
+// Reads the payload appended to the file at `path`: checks that it is a
+// regular file, its size and the trailer, then reads the payload (at most
+// kLargestPayloadSize bytes) and checks its first word.
 std::string readAppendedPayload(const std::string& path, std::vector<uint8_t>& payload);
 
 // Finds the payload in a file already in memory; `payload` points into `file`.
 std::string findAppendedPayload(std::span<const uint8_t> file, std::span<const uint8_t>& payload);
 
 // Unscrambles `payload` in place, checks the compressed block's head and
-// inflates the stream.
+// inflates the stream. A stated size above kLargestPayloadSize is refused
+// before anything is allocated.
 std::string unpackPayload(std::span<uint8_t> payload, PayloadContents& contents);
 
 // Splits inflated data into its file records, refusing any record whose name,

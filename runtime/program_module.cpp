@@ -1,17 +1,46 @@
 #include "runtime/program_module.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cstdio>
+#include <dlfcn.h>
+#include <map>
 
-#include <QFile>
-#include <QLibrary>
+#include "text/private_files.h"
+
+// Both caches belong to the GUI thread, the only one that reaches these files.
+
+std::string programFilePath(const std::string& relativePath) {
+    static std::map<std::string, std::string> opened;
+    auto [known, added] = opened.try_emplace(relativePath);
+    if (!added)
+        return known->second;
+    const std::string folder = programFolder();
+    if (folder.empty())
+        return {};
+    std::string refusal;
+    const int fd = openPrivateFile(folder, relativePath, refusal);
+    if (fd < 0) {
+        if (!refusal.empty())
+            std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n", relativePath.c_str(),
+                         refusal.c_str());
+        return {};
+    }
+    // Never closed: the path stays valid for as long as anything may read it.
+    known->second = "/proc/self/fd/" + std::to_string(fd);
+    return known->second;
+}
 
 void* programModuleSymbol(const std::string& relativePath, const char* symbol) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return nullptr;
-    // Never unloaded: what the module made lives in it until the program ends.
-    QLibrary module(QFile::decodeName((program.parent_path() / relativePath).string().c_str()));
-    return reinterpret_cast<void*>(module.resolve(symbol));
+    static std::map<std::string, void*> loaded;
+    auto [known, added] = loaded.try_emplace(relativePath, nullptr);
+    if (added) {
+        if (const std::string path = programFilePath(relativePath); !path.empty()) {
+            // Never unloaded: what the module made lives in it until the
+            // program ends.
+            known->second = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
+            if (!known->second)
+                std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n", relativePath.c_str(),
+                             dlerror());
+        }
+    }
+    return known->second ? dlsym(known->second, symbol) : nullptr;
 }

@@ -7,8 +7,6 @@
 #include <QDBusConnection>
 #include <QDateTime>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -22,6 +20,7 @@
 #include "runtime/sound_player.h"
 #include "runtime/window.h"
 #include "text/pacing.h"
+#include "text/private_files.h"
 
 namespace {
 
@@ -201,12 +200,20 @@ SoundPlayer* QtRuntime::soundPlayer() {
 
 void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
-    const QString file =
-        QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-    if (!QFileInfo(file).isFile())
+    // Only the program's own sound files play, and only when no other user
+    // can have put them there (runtime/program_module.h).
+    const std::string folder = programFolder() + "/";
+    if (folder.size() == 1 || path.compare(0, folder.size(), folder) != 0) {
+        std::fprintf(stderr,
+                     "voxa-assistant: %s is not used: it lies outside the program's folder\n",
+                     path.c_str());
+        return;
+    }
+    const std::string file = programFilePath(path.substr(folder.size()));
+    if (file.empty())
         return;
     if (SoundPlayer* player = soundPlayer())
-        player->play(path.c_str(), loop);
+        player->play(file.c_str(), loop);
 }
 
 void QtRuntime::stopSound() {

@@ -3,8 +3,6 @@
 // (the image in its ".voxa_image" section, the payload appended to the file).
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -178,12 +176,11 @@ int main(int argc, char** argv) {
     std::string path;
     if (std::optional<int> status = readFileArgument(argc, argv, kUsage, path))
         return *status;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "voxa-inspect: cannot open %s\n", path.c_str());
+    std::vector<uint8_t> file;
+    if (std::string error = readInputFile(path, file); !error.empty()) {
+        std::fprintf(stderr, "voxa-inspect: %s\n", error.c_str());
         return 1;
     }
-    std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
     if (looksLikeProgramImage(file))
         return inspectImage(file);

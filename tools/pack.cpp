@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,14 +23,6 @@
 #include "tools/tool_options.h"
 
 namespace {
-
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 bool parseNumber(const std::string& text, int base, uint32_t& value) {
     char* end = nullptr;
@@ -103,18 +94,18 @@ std::optional<int> readRequest(int argc, char** argv, PackRequest& request) {
 std::optional<int> buildPayload(PackRequest& request, std::vector<uint8_t>& payload) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> contents;
     contents.push_back({"krnln.fnr", {}});
-    if (!readWhole(request.module, contents.back().second))
-        return fail("cannot read " + request.module);
+    if (std::string error = readInputFile(request.module, contents.back().second); !error.empty())
+        return fail(error);
     for (const std::string& path : request.files) {
         contents.push_back({std::filesystem::path(path).filename().string(), {}});
-        if (!readWhole(path, contents.back().second))
-            return fail("cannot read " + path);
+        if (std::string error = readInputFile(path, contents.back().second); !error.empty())
+            return fail(error);
     }
     std::vector<PayloadEntry> entries;
     for (const auto& [name, bytes] : contents)
         entries.push_back({name, bytes});
     std::vector<uint8_t> inflated = packPayloadEntries(entries);
-    if (inflated.size() > 0x7fffffff)
+    if (int64_t(inflated.size()) > kLargestPayloadSize)
         return fail("the files are too large for one payload");
     if (!request.numberGiven)
         request.directoryNumber = uint32_t(crc32(0, inflated.data(), uInt(inflated.size())));
@@ -131,8 +122,8 @@ std::optional<int> buildPayload(PackRequest& request, std::vector<uint8_t>& payl
 int writeOutput(const PackRequest& request, std::vector<uint8_t> payload) {
     std::vector<uint8_t> out;
     if (!request.launcher.empty()) {
-        if (!readWhole(request.launcher, out))
-            return fail("cannot read " + request.launcher);
+        if (std::string error = readInputFile(request.launcher, out); !error.empty())
+            return fail(error);
         out.insert(out.end(), payload.begin(), payload.end());
         std::vector<uint8_t> trailer = payloadTrailer(uint32_t(payload.size()));
         out.insert(out.end(), trailer.begin(), trailer.end());

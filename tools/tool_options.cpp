@@ -1,12 +1,18 @@
 #include "tools/tool_options.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr const char* kStandardOptions = "  -h, --help              show this text and exit\n"
                                          "  -v, --version           show the version and exit\n";
+
+constexpr off_t kLargestInput = off_t(256) << 20;
 
 } // namespace
 
@@ -56,4 +62,32 @@ std::optional<int> readFileArgument(int argc, char** argv, const ToolUsage& usag
     if (!found)
         return usageError(usage, "");
     return std::nullopt;
+}
+
+std::string readInputFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    // Not blocking: opening a pipe would otherwise wait for a writer.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot open " + path;
+    std::string error;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        error = path + " is not a regular file";
+    else if (info.st_size > kLargestInput)
+        error = path + " is larger than 256 MiB";
+    else
+        bytes.resize(size_t(info.st_size));
+    for (size_t done = 0; error.empty() && done < bytes.size();) {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            error = "cannot read " + path;
+        else if (got == 0)
+            bytes.resize(done); // the file shrank while it was read
+        else
+            done += size_t(got);
+    }
+    close(fd);
+    return error;
 }

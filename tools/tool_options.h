@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // What the tools' command lines have in common. -h or --help prints the
 // usage, -v or --version the version, on standard output with status 0,
@@ -29,3 +31,9 @@ int usageError(const ToolUsage& usage, const std::string& message);
 // error); otherwise nothing, with `file` set.
 std::optional<int> readFileArgument(int argc, char** argv, const ToolUsage& usage,
                                     std::string& file);
+
+// Reads the whole of a regular file of at most 256 MiB, far more than any
+// program with its payload holds. A device, a pipe or a folder is refused
+// before anything is read (/dev/zero never ends), a larger file before it
+// fills the memory. Returns the failure's message, empty on success.
+std::string readInputFile(const std::string& path, std::vector<uint8_t>& bytes);

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/private_files.h"
 #include "ui/store_file.h"
 
 namespace {
@@ -58,13 +58,12 @@ bool AccountStore::clear() {
 }
 
 std::string defaultAccountStorePath() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        std::filesystem::path folder = program.parent_path();
-        if (::access(folder.c_str(), W_OK) == 0)
-            return (folder / "use.edb").string();
-    }
+    // Beside the program only in a folder that no other user can write: there
+    // another user could plant a journal that rewrites the store on the next
+    // start.
+    if (const std::string program = programFolder();
+        !program.empty() && isPrivateFolder(program) && ::access(program.c_str(), W_OK) == 0)
+        return program + "/use.edb";
     std::filesystem::path data;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         data = xdg;
@@ -72,11 +71,12 @@ std::string defaultAccountStorePath() {
         data = std::filesystem::path(home) / ".local" / "share";
     else
         return {}; // nowhere of the user's own: no store
-    data /= "voxa-assistant";
+    std::error_code error;
     std::filesystem::create_directories(data, error);
-    struct stat st;
-    if (::lstat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    data /= "voxa-assistant";
+    const int folder = openOwnFolder(data.string());
+    if (folder < 0)
         return {};
-    ::chmod(data.c_str(), 0700);
+    ::close(folder);
     return (data / "use.edb").string();
 }

@@ -43,7 +43,8 @@ private:
     StoreConnection store_;
 };
 
-// Where "use.edb" lives: beside the program when its folder is writable,
-// otherwise in the user's data folder ($XDG_DATA_HOME/voxa-assistant); empty
+// Where "use.edb" lives: beside the program when its folder is writable and
+// private (text/private_files.h: no other user can write it), otherwise in
+// the user's data folder ($XDG_DATA_HOME/voxa-assistant, mode 0700); empty
 // when there is no folder of the user's own.
 std::string defaultAccountStorePath();

@@ -25,6 +25,7 @@
 #include "runtime/qt_runtime.h"
 #include "runtime/window.h"
 #include "text/encoding.h"
+#include "text/private_files.h"
 #include "text/support.h"
 #include "ui/account_store.h"
 #include "ui/activity_sink.h"
@@ -147,12 +148,14 @@ std::filesystem::path codeFolder() {
     else
         folder = std::filesystem::temp_directory_path() /
                  ("voxa-assistant-" + std::to_string(::getuid()));
-    ::mkdir(folder.c_str(), 0700);
-    struct stat st;
     // Another user's folder (or a link) could read or plant the code.
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+    const int checked = openOwnFolder(folder.string());
+    if (checked < 0) {
+        std::fprintf(stderr, "voxa-assistant: %s is not a private folder of this user's own\n",
+                     folder.c_str());
         return {};
-    ::chmod(folder.c_str(), 0700);
+    }
+    ::close(checked);
     return folder;
 }
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "crafted_payload.h"
 #include "tests/support/temporary_folder.h"
@@ -44,6 +45,8 @@ protected:
 
     TemporaryFolder folder{"voxa-launcher-test"};
     fs::path root = folder.path();
+    // The unpack directory of a payload numbered 0x1a3, for this user.
+    const std::string numbered = "E_N1A3-" + std::to_string(geteuid());
 };
 
 Bytes kernelPayload(const char* modulePath, const std::string& name = "krnln.fnr") {
@@ -55,11 +58,11 @@ TEST_F(LauncherProgram, HandsTheImageToTheRuntimeEntryOnce) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.report, "entry 1: image read, 6 segments\n");
-    EXPECT_EQ(readFile(root / "tmp/E_N1A3/iext.fne"), "support");
+    EXPECT_EQ(readFile(root / "tmp" / numbered / "iext.fne"), "support");
 
     // A second start finds the directory and its files in place.
     EXPECT_EQ(run(kernelPayload(VOXA_TEST_KERNEL, "KRNLN.FNE")).status, 0);
-    EXPECT_TRUE(fs::exists(root / "tmp/E_N1A3/KRNLN.FNE"));
+    EXPECT_TRUE(fs::exists(root / "tmp" / numbered / "KRNLN.FNE"));
 }
 
 TEST_F(LauncherProgram, FailuresAreReportedAndEndWithStatusOne) {

@@ -106,6 +106,11 @@ TEST(Payload, DamagedHeadsAreRefused) {
          withBody(join({{0}, word(kCompressedBlockMagic), word(10), bytesOf("garbage!")})),
          kMessageFailedToDecompress},
         {"inflates beyond S", overflow, kMessageFailedToDecompress},
+        // Refused before the 256 MiB and one byte are asked for.
+        {"stated size over the limit",
+         withBody(join(
+             {{0}, word(kCompressedBlockMagic), word(uint32_t(kLargestPayloadSize) + 1), zstream})),
+         kMessagePayloadTooLarge},
     };
     for (Case& c : cases) {
         PayloadContents contents;

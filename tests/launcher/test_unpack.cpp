@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,8 @@ protected:
     TemporaryFolder folder{"voxa-launcher-test"};
     fs::path root = folder.path();
     std::string temporary;
+    // What the unpack directory's name ends in: the user's id.
+    const std::string uid = "-" + std::to_string(geteuid());
 };
 
 const std::string kModule = "module bytes";
@@ -44,7 +47,7 @@ TEST_F(Unpack, CraftedFiles) {
         const char* what;
         Bytes file;
         std::string_view message;
-        std::string module; // expected path below the temporary root
+        std::string module; // expected path below the temporary root, but for the id
     } cases[] = {
         {"1007 bytes", Bytes(1007, 0), kMessageInvalidData, ""},
         {"1008 bytes without a trailer", Bytes(1008, 0), kMessageInvalidData, ""},
@@ -82,9 +85,32 @@ TEST_F(Unpack, CraftedFiles) {
         UnpackedRuntime unpacked;
         EXPECT_EQ(unpack(c.file, unpacked), c.message) << c.what;
         if (!c.module.empty()) {
-            EXPECT_EQ(unpacked.modulePath, temporary + c.module) << c.what;
+            const size_t slash = c.module.find('/');
+            EXPECT_EQ(unpacked.modulePath,
+                      temporary + c.module.substr(0, slash) + uid + c.module.substr(slash))
+                << c.what;
         }
     }
+}
+
+// Sizes the file states are not trusted: a device is no carrier, and a
+// trailer cannot make the reader take more than the largest payload.
+TEST_F(Unpack, RefusesADeviceAndAPayloadOverTheLimit) {
+    UnpackedRuntime unpacked;
+    EXPECT_EQ(unpackRuntime("/dev/zero", temporary, unpacked), kMessageCantOpenFile);
+
+    // A sparse file: 300 MiB that take no room, and a trailer stating one
+    // byte more than the limit.
+    const fs::path path = root / "carrier";
+    writeFile(path, Bytes(1200, 'x'));
+    const off_t end = off_t(300) << 20;
+    fs::resize_file(path, uintmax_t(end));
+    Bytes trailer = payloadTrailer(uint32_t(kLargestPayloadSize) + 1);
+    FILE* file = std::fopen(path.c_str(), "ab");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(trailer.data(), 1, trailer.size(), file);
+    std::fclose(file);
+    EXPECT_EQ(unpackRuntime(path.string(), temporary, unpacked), kMessagePayloadTooLarge);
 }
 
 TEST_F(Unpack, WritesEveryRecordIntoAPrivateDirectory) {
@@ -93,7 +119,7 @@ TEST_F(Unpack, WritesEveryRecordIntoAPrivateDirectory) {
                                          0x1a3)),
                      unpacked),
               "");
-    EXPECT_EQ(unpacked.directory, temporary + "E_N1A3/");
+    EXPECT_EQ(unpacked.directory, temporary + "E_N1A3" + uid + "/");
     EXPECT_EQ(readFile(unpacked.modulePath), kModule);
     EXPECT_EQ(readFile(unpacked.directory + "iext.fne"), "ext");
     EXPECT_EQ(fs::status(unpacked.directory).permissions(), fs::perms::owner_all);
@@ -125,7 +151,7 @@ TEST_F(Unpack, RefusesNamesThatLeaveTheDirectory) {
     for (Case& c : cases) {
         EXPECT_EQ(unpack(carrierOf(c.payload)), c.message) << c.what;
         // Nothing is written when a name is refused.
-        EXPECT_FALSE(fs::exists(temporary + "dir/krnln.fnr")) << c.what;
+        EXPECT_FALSE(fs::exists(temporary + "dir" + uid + "/krnln.fnr")) << c.what;
         EXPECT_FALSE(fs::exists(root / "krnln.fnr")) << c.what;
     }
 }
@@ -146,24 +172,52 @@ TEST_F(Unpack, RefusesAPathBeyondTheSystemLimit) {
 TEST_F(Unpack, RefusesADirectoryThatIsNotTheUsersOwn) {
     Bytes file = carrierOf(payloadOf(records({{"krnln.fnr", "a"}}), "dir"));
     fs::create_directory(root / "elsewhere");
-    fs::create_directory_symlink(root / "elsewhere", temporary + "dir");
+    fs::create_directory_symlink(root / "elsewhere", temporary + "dir" + uid);
     EXPECT_EQ(unpack(file), kMessageUnsafeDirectory);
     EXPECT_FALSE(fs::exists(root / "elsewhere" / "krnln.fnr"));
 
-    fs::remove(temporary + "dir");
-    fs::create_directory(temporary + "dir");
+    fs::remove(temporary + "dir" + uid);
+    fs::create_directory(temporary + "dir" + uid);
     if (geteuid() != 0)
         GTEST_SKIP() << "handing a directory to another user needs root";
-    ASSERT_EQ(chown((temporary + "dir").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown((temporary + "dir" + uid).c_str(), 65534, 65534), 0);
     EXPECT_EQ(unpack(file), kMessageUnsafeDirectory);
-    EXPECT_FALSE(fs::exists(temporary + "dir/krnln.fnr"));
+    EXPECT_FALSE(fs::exists(temporary + "dir" + uid + "/krnln.fnr"));
+}
+
+// Another user who started the edition first, or planted a link under the
+// shared name, no longer keeps this user from starting it.
+TEST_F(Unpack, EachUserHasADirectoryOfTheirOwn) {
+    fs::create_directory(root / "elsewhere");
+    fs::create_directory_symlink(root / "elsewhere", temporary + "E_N1A3");
+    UnpackedRuntime unpacked;
+    ASSERT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", kModule}}), "", 0x1a3)), unpacked),
+              "");
+    EXPECT_EQ(unpacked.directory, temporary + "E_N1A3" + uid + "/");
+    EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+
+    // The module to load is the file just written, held open through the
+    // checked directory: moving another file into its path changes nothing.
+    fs::rename(unpacked.modulePath, temporary + "E_N1A3" + uid + "/moved");
+    std::ofstream(unpacked.modulePath) << "swapped";
+    EXPECT_EQ(readFile(unpacked.moduleLoadPath()), kModule);
+}
+
+TEST_F(Unpack, AModuleThatCannotBeWrittenStopsTheStart) {
+    // An older module stands where the new one goes and cannot be replaced:
+    // a directory in its place.
+    fs::create_directories(temporary + "dir" + uid + "/krnln.fnr/inside");
+    UnpackedRuntime unpacked;
+    EXPECT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", kModule}}), "dir")), unpacked),
+              kMessageKernelNotWritten);
+    EXPECT_EQ(unpacked.moduleFd, -1);
 }
 
 TEST_F(Unpack, NarrowsAnOpenDirectoryOfOurs) {
-    fs::create_directory(temporary + "dir");
-    fs::permissions(temporary + "dir", fs::perms::all);
+    fs::create_directory(temporary + "dir" + uid);
+    fs::permissions(temporary + "dir" + uid, fs::perms::all);
     ASSERT_EQ(unpack(carrierOf(payloadOf(records({{"krnln.fnr", "a"}}), "dir"))), "");
-    EXPECT_EQ(fs::status(temporary + "dir").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(temporary + "dir" + uid).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(Unpack, ASecondStartLeavesTheFileInUseIntact) {
@@ -191,13 +245,13 @@ TEST_F(Unpack, ASecondStartLeavesTheFileInUseIntact) {
 
 TEST_F(Unpack, AFileThatCannotBeWrittenIsSkipped) {
     // A directory standing where a record goes cannot be replaced by a file.
-    fs::create_directories(temporary + "dir/blocked/inside");
+    fs::create_directories(temporary + "dir" + uid + "/blocked/inside");
     UnpackedRuntime unpacked;
     ASSERT_EQ(
         unpack(carrierOf(payloadOf(records({{"blocked", "x"}, {"krnln.fnr", kModule}}), "dir")),
                unpacked),
         "");
-    EXPECT_TRUE(fs::is_directory(temporary + "dir/blocked"));
+    EXPECT_TRUE(fs::is_directory(temporary + "dir" + uid + "/blocked"));
     EXPECT_EQ(readFile(unpacked.modulePath), kModule);
 }
 

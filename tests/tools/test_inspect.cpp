@@ -107,6 +107,27 @@ TEST_F(Inspect, DamageIsAMessageAndStatusOne) {
     }
 }
 
+// What is no regular file, or larger than any program of ours, is refused
+// before it is read: /dev/zero would never end.
+TEST_F(Inspect, RefusesDevicesFoldersAndHugeFiles) {
+    const fs::path huge = root / "huge";
+    std::ofstream(huge).put('x');
+    fs::resize_file(huge, (uintmax_t(256) << 20) + 1); // sparse: takes no room
+    struct Case {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {"/dev/zero", "voxa-inspect: /dev/zero is not a regular file\n"},
+        {root.string(), "voxa-inspect: " + root.string() + " is not a regular file\n"},
+        {huge.string(), "voxa-inspect: " + huge.string() + " is larger than 256 MiB\n"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun result = runMerged("timeout 10 " + std::string(VOXA_INSPECT) + " " + c.path);
+        EXPECT_EQ(result.status, 1) << c.path;
+        EXPECT_EQ(result.out, c.message) << c.path;
+    }
+}
+
 // The single file and the program run directly render the same windows.
 TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     // In the sanitizer build the programs leave fontconfig's cache behind, as

@@ -55,6 +55,7 @@ public:
             ::close(output[0]);
             ::setenv("XDG_RUNTIME_DIR", folder.file("run").c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
             ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
             std::vector<char*> argv;
             for (std::string& arg : args)
@@ -261,6 +262,48 @@ TEST(Headless, WithoutARememberedPasswordItSaysHowToGiveOne) {
     ASSERT_TRUE(run.started());
     EXPECT_EQ(run.stop(0), 1);
     EXPECT_NE(run.errors().find("--password-stdin"), std::string::npos) << run.errors();
+}
+
+// In a program folder that others can write, another user could plant the
+// store, or a journal that rewrites it: the store then lives in the user's
+// own data folder, and one planted beside the program is not read.
+TEST(Headless, AProgramFolderOthersCanWriteHoldsNoStore) {
+    TemporaryFolder folder("headless");
+    {
+        AccountStore planted;
+        ASSERT_TRUE(planted.open(folder.file("use.edb")));
+        ASSERT_TRUE(planted.append("100001", passwordDigest("planted")));
+    }
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    HeadlessRun run(folder, 1, {});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.stop(0), 1);
+    EXPECT_NE(run.errors().find("--password-stdin"), std::string::npos)
+        << "the planted password is not used\n"
+        << run.errors();
+    EXPECT_EQ(std::filesystem::status(folder.file("data/voxa-assistant")).permissions(),
+              std::filesystem::perms::owner_all);
+}
+
+// A link in the code folder's place could lead the picture and the answer
+// to where another user reads or writes them: the folder is refused, aloud.
+TEST(Headless, ACodeFolderThatIsALinkIsRefused) {
+    RunningWorld world(6, 1);
+    TemporaryFolder folder("headless");
+    std::filesystem::create_directories(folder.file("run"));
+    std::filesystem::create_directory(folder.file("elsewhere"));
+    std::filesystem::create_directory_symlink(folder.file("elsewhere"),
+                                              folder.file("run/voxa-assistant"));
+    HeadlessRun run(folder, world.port, {"--password-stdin"});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    EXPECT_NE(run.errors().find("voxa-assistant: " + folder.file("run/voxa-assistant") +
+                                " is not a private folder of this user's own\n"),
+              std::string::npos)
+        << run.errors();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("elsewhere")));
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
 }
 
 } // namespace
