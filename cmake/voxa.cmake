@@ -42,12 +42,15 @@ function(voxa_library name)
   endif()
 endfunction()
 
-# voxa_test(NAME SOURCES ... LIBS ...): one GoogleTest program, each case a ctest test.
+# voxa_test(NAME SOURCES ... LIBS ...): one GoogleTest program, each case a ctest
+# test. Its debugging information leaves out where optimised code keeps each
+# local variable: that tracking took a fifth of a test's compile time.
 function(voxa_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
