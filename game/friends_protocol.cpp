@@ -57,7 +57,7 @@ void appendStandingCells(std::vector<std::string>& cells, const CarModel& model,
 std::string carPagePath(std::string_view account) {
     // An account is digits; anything else a reply carried must not add to the
     // query.
-    return "/cgi-bin/parker_user_info?uin=" + percentEncode(account, "%&+=# ") + "&field=0|3";
+    return std::string(kPlayerInfoPath) + "?uin=" + percentEncode(account, "%&+=# ") + "&field=0|3";
 }
 
 bool isCleanLotCell(std::string_view cell) {

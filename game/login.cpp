@@ -9,7 +9,7 @@
 #include "text/support.h"
 
 std::string fetchVerificationPicture() {
-    return httpRequest(loginServerUrl("/getimage"));
+    return httpRequest(loginServerUrl(kCodePicturePath));
 }
 
 void showVerificationPicture(DrawingBoard& board) {
@@ -39,7 +39,7 @@ LoginResult signIn(const std::string& accountField, const std::string& digest,
     const std::string body = buildLoginBody(loginSuccessAddress(serviceAddresses().imageServer),
                                             accountField, state.passwordHash, code);
     // The login page answers in GBK: its bytes are read as they come.
-    const std::string reply = httpRequest(loginServerUrl("/login"), "POST", body);
+    const std::string reply = httpRequest(loginServerUrl(kLoginPath), "POST", body);
     result.success = isLoginSuccess(reply);
     return result;
 }

@@ -6,6 +6,11 @@
 // What the login server expects: the password digests of its login page, the
 // login form and the test for success. Texts are GBK.
 
+// The login server's paths: the verification code's picture, which starts a
+// sign-in, and the login form.
+inline constexpr const char* kCodePicturePath = "/getimage";
+inline constexpr const char* kLoginPath = "/login";
+
 // The login page's triple MD5 of a GBK password (text/digest.h): what the
 // account store keeps instead of the password.
 std::string passwordDigest(std::string_view password);

@@ -27,7 +27,7 @@ void appendCarCells(std::vector<std::string>& cells, const CarModel& model,
 std::string lotPagePath(std::string_view account) {
     // An account is digits; anything else the player typed must not add to
     // the query.
-    return "/cgi-bin/parker_user_front?uin=" + percentEncode(account, "%&+=# ");
+    return std::string(kLotPagePath) + "?uin=" + percentEncode(account, "%&+=# ");
 }
 
 LotFigures lotFiguresOf(const GameReply& page) {

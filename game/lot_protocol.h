@@ -12,8 +12,12 @@
 // The player's lot, a friend's lot, the player's cars and the ranking among
 // the friends: the requests and the texts the lot page shows. Texts are GBK.
 
-// The lot page of an account.
+// The lot page of an account: kLotPagePath with the account in its query.
+inline constexpr const char* kLotPagePath = "/cgi-bin/parker_user_front";
 std::string lotPagePath(std::string_view account);
+// A player's figures and cars: the signed-in player's own cars, or with an
+// account in the query a friend's (friends_protocol.h's carPagePath).
+inline constexpr const char* kPlayerInfoPath = "/cgi-bin/parker_user_info";
 inline constexpr const char* kMyCarsPath = "/cgi-bin/parker_user_info?field=3";
 inline constexpr const char* kRegisterPath = "/cgi-bin/parker_user_register";
 // The registration names no account: the game opens the signed-in player's lot.

@@ -5,12 +5,12 @@
 #include "text/encoding.h"
 
 std::string carLogoPath(std::string_view model) {
-    return "/voxahome_v2/parker/logo/" + std::string(model) + "_002.png";
+    return std::string(kMarketFilesFolder) + "logo/" + std::string(model) + "_002.png";
 }
 
 std::string carPicturePath(std::string_view model, std::string_view colour) {
-    return "/voxahome_v2/parker/cars/" + std::string(model) + "_" + std::string(colour) +
-           "_002.png";
+    return std::string(kMarketFilesFolder) + "cars/" + std::string(model) + "_" +
+           std::string(colour) + "_002.png";
 }
 
 std::string buyCarBody(std::string_view model, std::string_view colour) {

@@ -7,6 +7,9 @@
 
 // The car market's requests and texts. Texts are GBK.
 
+// The folder of the market's files: the catalogue script, the logos and the
+// car pictures.
+inline constexpr const char* kMarketFilesFolder = "/voxahome_v2/parker/";
 // Where the catalogue script lies on the catalogue server.
 inline constexpr const char* kCatalogueScriptPath = "/voxahome_v2/parker/js/cars.js";
 inline constexpr const char* kNewCarPath = "/cgi-bin/parker_user_newcar";

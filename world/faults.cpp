@@ -11,6 +11,7 @@
 
 #include "text/encoding.h"
 #include "text/support.h"
+#include "world/control_paths.h"
 #include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/pages.h"
@@ -293,7 +294,7 @@ void FaultPlan::apply(FaultMode mode, const httplib::Request& req, httplib::Resp
 }
 
 void addFaultControl(httplib::Server& server, FaultPlan& plan) {
-    server.Post("/world/fault", [&plan](const httplib::Request& req, httplib::Response& res) {
+    server.Post(kFaultRulesPath, [&plan](const httplib::Request& req, httplib::Response& res) {
         std::vector<FaultRule> rules;
         for (size_t i = 0; i < req.get_param_value_count("rule"); ++i) {
             auto rule = parseFaultRule(req.get_param_value("rule", i));

@@ -1,6 +1,7 @@
 #include "world/handlers_game.h"
 
 #include "text/encoding.h"
+#include "world/control_paths.h"
 #include "world/handler_support.h"
 #include "world/markup.h"
 #include "world/pages.h"
@@ -162,7 +163,7 @@ void addGameHandlers(httplib::Server& server, WorldState& state) {
     server.Post("/cgi-bin/parker_user_report", commandHandler(state, reportCar));
     server.Get("/cgi-bin/parker_user_report_history", pageHandler(state, showReportHistory));
     if (state.options.testMode)
-        server.Post("/world/advance",
+        server.Post(kAdvanceClockPath,
                     [&state](const httplib::Request& req, httplib::Response& res) {
                         advanceClock(state, req, res);
                     });

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <thread>
 
+#include "world/control_paths.h"
 #include "world/handler_support.h"
 #include "world/handlers_game.h"
 #include "world/handlers_login.h"
@@ -49,7 +50,7 @@ WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
     auto latency = std::chrono::milliseconds(options.latencyMs);
     server_.set_post_routing_handler(
         [this, latency](const httplib::Request& req, httplib::Response& res) {
-            if (req.path.rfind("/world/", 0) == 0)
+            if (req.path.starts_with(kControlPrefix))
                 return;
             if (latency.count() > 0)
                 std::this_thread::sleep_for(latency);

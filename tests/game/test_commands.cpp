@@ -82,21 +82,21 @@ TEST_F(Commands, TicketsEmptyTheRowAndSpareTheLovePlace) {
     } cases[] = {{1, true}, {2, false}};
     for (const Case& c : cases) {
         runtime.clearMessageBoxes();
-        ASSERT_NE(lot.cellText(c.row, 0), "0") << "a friend's car stands there";
+        ASSERT_NE(lot.cellText(c.row, kLotCarOwner), "0") << "a friend's car stands there";
         (c.all ? main().单选框1 : main().单选框2).setChecked(true);
         runtime.typeIntoModal("编辑框1", "ABCD");
         lot.selectRow(c.row);
         ticketCar(main());
         ASSERT_EQ(runtime.messageBoxes().size(), 1u);
         EXPECT_TRUE(localToUtf8(runtime.messageBoxes()[0].text).starts_with("举报成功，收入："));
-        EXPECT_EQ(lot.cellText(c.row, 0), "0");
-        EXPECT_EQ(localToUtf8(lot.cellText(c.row, 5)), "0/分钟");
+        EXPECT_EQ(lot.cellText(c.row, kLotCarOwner), "0");
+        EXPECT_EQ(localToUtf8(lot.cellText(c.row, kLotIncomeRate)), "0/分钟");
     }
     EXPECT_EQ(runtime.modalWindows().size(), 1u) << "the second ticket asked for a code";
 
     // The car has gone: the row is emptied; quietly while batchQuiet is set.
     runtime.clearMessageBoxes();
-    lot.setCellText(1, 2, "2000005");
+    lot.setCellText(1, kLotCarId, "2000005");
     lot.selectRow(1);
     programState().batchQuiet = true;
     ticketCar(main());

@@ -91,14 +91,15 @@ TEST_F(LongFriendList, RanksAsTheListSortWould) {
     ASSERT_EQ(main().超级列表框_设置好友列表.rowCount(), count);
     for (int row = 0; row < list.rowCount(); ++row) {
         ASSERT_EQ(list.cellText(row, kFriendUin), uins[order[static_cast<size_t>(row)]]) << row;
-        ASSERT_EQ(main().超级列表框_设置好友列表.cellText(row, 0), uins[static_cast<size_t>(row)]);
+        ASSERT_EQ(main().超级列表框_设置好友列表.cellText(row, kSettingsFriendUin),
+                  uins[static_cast<size_t>(row)]);
     }
 }
 
 TEST_F(Friends, DetailsShowEachLot) {
     setPagesInFlight(3);
     refreshFriendDetails(main());
-    EXPECT_TRUE(main().按钮3.enabled());
+    EXPECT_FALSE(detailsRefreshRunning(main()));
     EXPECT_EQ(main().透明标签_好友列表.text(), utf8ToLocal("好友列表："));
     GameClient client = world.signedIn();
     for (int row = 0; row < friendList().rowCount(); ++row) {
@@ -156,8 +157,8 @@ TEST_F(Friends, DetailsWindowShowsTheSelectedFriendsCars) {
     ASSERT_EQ(list.rowCount(), static_cast<int>(cars.size()));
     for (int r = 0; r < list.rowCount(); ++r) {
         EXPECT_EQ(list.rows()[r].icon, cars[r].icon);
-        EXPECT_EQ(list.cellText(r, 8), cars[r].cells[8]);
-        EXPECT_EQ(list.cellText(r, 9), "") << "the last hidden column stays empty";
+        EXPECT_EQ(list.cellText(r, kFriendCarId), cars[r].cells[kFriendCarId]);
+        EXPECT_EQ(list.cellText(r, kFriendCarId + 1), "") << "the last hidden column stays empty";
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(FriendCars, ScanListsReportableCars) {
     EXPECT_EQ(lines[0].cells, local({"nick", "300", "奔驰", "50000", "2.4/分钟", "08小时00分钟",
                                      "1728", "2次", "3", "500", "77"}));
     EXPECT_EQ(lines[1].icon, kIconCanReport);
-    EXPECT_EQ(lines[1].cells[7], utf8ToLocal("0次")) << "no reporters";
+    EXPECT_EQ(lines[1].cells[kScanReports], utf8ToLocal("0次")) << "no reporters";
 }
 
 TEST_F(FriendCars, DetailsListEveryCar) {
@@ -112,7 +112,7 @@ TEST_F(FriendCars, DetailsListEveryCar) {
                                      "0次", "3", "77"}));
     EXPECT_EQ(lines[1].icon, kIconReportedByPlayer);
     EXPECT_EQ(lines[2].icon, kIconCanReport);
-    EXPECT_EQ(lines[2].cells[6], utf8ToLocal("1次"));
+    EXPECT_EQ(lines[2].cells[kFriendCarReports], utf8ToLocal("1次"));
     EXPECT_EQ(lines[3].icon, kIconCannotReport) << "at home";
     EXPECT_EQ(lines[3].cells,
               local({"300", "奔驰", "50000", "2.4/分钟", "-", "0", "-", "3", "77"}));
@@ -123,9 +123,9 @@ TEST_F(FriendCars, UnknownModelShowsEmptyFigures) {
                               "lastpark=\"5\" moneyget=\"600\" reportUin=\"\"></car>";
     std::vector<ListLine> lines = reportableCarLines(page(other), "300", "n", state);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].cells[2], "");
-    EXPECT_EQ(lines[0].cells[4], utf8ToLocal("/分钟"));
-    EXPECT_EQ(lines[0].cells[6], "0");
+    EXPECT_EQ(lines[0].cells[kScanModel], "");
+    EXPECT_EQ(lines[0].cells[kScanIncomeRate], utf8ToLocal("/分钟"));
+    EXPECT_EQ(lines[0].cells[kScanMostIncome], "0");
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "game/catalogue.h"
 #include "game/lot.h"
+#include "game/lot_protocol.h"
 #include "game/market.h"
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
@@ -12,8 +14,8 @@
 namespace {
 
 // The world's own catalogue, to compare the market with.
-using world::CarModelInfo;
 using world::carCategories;
+using world::CarModelInfo;
 using world::carModels;
 using world::findCarModel;
 
@@ -30,7 +32,7 @@ protected:
         listCarsOfCategory(main());
         const ListView& list = main().超级列表框_车市车辆信息;
         for (int r = 0; r < list.rowCount(); ++r)
-            if (list.cellText(r, 3) == std::to_string(model))
+            if (list.cellText(r, kMarketModel) == std::to_string(model))
                 main().超级列表框_车市车辆信息.selectRow(r);
         main().组合框_颜色.setCurrentIndex(colourIndex);
     }
@@ -56,11 +58,11 @@ TEST_F(Market, CategoriesListTheirModels) {
             expected.push_back(&m);
     ASSERT_EQ(list.rowCount(), static_cast<int>(expected.size()));
     const CarModelInfo& first = *expected[0];
-    EXPECT_EQ(localToUtf8(list.cellText(0, 0)), first.name);
-    EXPECT_EQ(list.cellText(0, 1), std::to_string(first.price));
-    EXPECT_EQ(list.cellText(0, 3), std::to_string(first.number));
-    EXPECT_EQ(list.cellText(0, 4), "-");
-    EXPECT_EQ(list.cellText(0, 5), std::to_string(first.level));
+    EXPECT_EQ(localToUtf8(list.cellText(0, kMarketName)), first.name);
+    EXPECT_EQ(list.cellText(0, kMarketPrice), std::to_string(first.price));
+    EXPECT_EQ(list.cellText(0, kMarketModel), std::to_string(first.number));
+    EXPECT_EQ(list.cellText(0, kMarketExchangeTime), "-");
+    EXPECT_EQ(list.cellText(0, kMarketLevel), std::to_string(first.level));
 
     main().组合框_类型.setCurrentIndex(0);
     listCarsOfCategory(main());
@@ -121,7 +123,7 @@ TEST_F(Market, BoughtCarShowsAfterTheNextRefresh) {
     fetchMyCars(main());
     const ListView& cars = main().超级列表框_我的汽车;
     ASSERT_EQ(cars.rowCount(), before + 1);
-    EXPECT_EQ(localToUtf8(cars.cellText(before, 3)), modelName(1));
+    EXPECT_EQ(localToUtf8(cars.cellText(before, kMyCarModel)), modelName(1));
     EXPECT_EQ(main().超级列表框_车市我的车辆.rowCount(), before + 1);
 }
 
@@ -151,14 +153,14 @@ TEST_F(Market, ExchangeAsksForBothCarsThenSwaps) {
               (std::vector<std::string>{"请选择你要换购的车辆！", "请选择你要换购的新车辆！"}));
 
     runtime.clearMessageBoxes();
-    const std::string carid = main().超级列表框_车市我的车辆.cellText(0, 2);
+    const std::string carid = main().超级列表框_车市我的车辆.cellText(0, kMyCarId);
     pick(1, 2, 0); // model 2 comes in black
     exchangeCar(main());
     EXPECT_EQ(runtime.messageTextsUtf8(),
               std::vector<std::string>{"更换一架[" + modelName(2) + "]成功！"});
     fetchMyCars(main());
-    EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, 2), carid) << "the car keeps its id";
-    EXPECT_EQ(localToUtf8(main().超级列表框_我的汽车.cellText(0, 3)), modelName(2));
+    EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, kMyCarId), carid) << "the car keeps its id";
+    EXPECT_EQ(localToUtf8(main().超级列表框_我的汽车.cellText(0, kMyCarModel)), modelName(2));
 }
 
 TEST_F(Market, BuyingWithoutAModelAsksForOne) {

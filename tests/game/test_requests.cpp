@@ -5,6 +5,7 @@
 #include "game/command_pacer.h"
 #include "game/friends_protocol.h"
 #include "game/lot_protocol.h"
+#include "game/messages_protocol.h"
 #include "game/records.h"
 #include "game/requests.h"
 #include "tests/support/game_fixture.h"
@@ -37,10 +38,10 @@ TEST_F(Requests, CommandsArePacedAndReadsAreNot) {
                                   [](int64_t, int64_t hi) { return hi; });
     commandPacer().setGap({300, 700});
 
-    postGameForm("/cgi-bin/parker_user_sendmsg", "words=a&uin=100002");
+    postGameForm(kSendMessagePath, "words=a&uin=100002");
     getGamePage(kMyCarsPath);
     now += 200;
-    postGameForm("/cgi-bin/parker_user_sendmsg", "words=b&uin=100002");
+    postGameForm(kSendMessagePath, "words=b&uin=100002");
     getGamePage(kFriendListPath);
     getGamePage(kMyCarsPath);
     EXPECT_EQ(waits, (std::vector<int64_t>{500})) << "one wait, for the second command";

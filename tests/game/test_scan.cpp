@@ -8,6 +8,7 @@
 #include "forms/open_window.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
+#include "game/lot_protocol.h"
 #include "game/requests.h"
 #include "game/scan.h"
 #include "game/services.h"
@@ -45,24 +46,24 @@ protected:
                         "\" score=\"1\" isDirty=\"0\"></user>";
             res.set_content(page + "</parker>", "text/xml");
         });
-        web.server().Get("/cgi-bin/parker_user_info", [this](const httplib::Request& req,
-                                                             httplib::Response& res) {
-            const std::string uin = req.get_param_value("uin");
-            {
-                std::lock_guard lock(lock_);
-                ++carPagesRead_[uin];
-            }
-            res.set_content("<parker code=\"0\" cash=\"1\">"
-                            "<car carno=\"1\" carid=\"" +
-                                uin +
-                                "1\" parkuin=\"77\" parklotno=\"2\" lastpark=\"77\" "
-                                "moneyget=\"500\" reportUin=\"\"></car>"
+        web.server().Get(
+            kPlayerInfoPath, [this](const httplib::Request& req, httplib::Response& res) {
+                const std::string uin = req.get_param_value("uin");
+                {
+                    std::lock_guard lock(lock_);
+                    ++carPagesRead_[uin];
+                }
+                res.set_content("<parker code=\"0\" cash=\"1\">"
                                 "<car carno=\"1\" carid=\"" +
-                                uin +
-                                "2\" parkuin=\"77\" parklotno=\"3\" lastpark=\"77\" "
-                                "moneyget=\"100\" reportUin=\"\"></car></parker>",
-                            "text/xml");
-        });
+                                    uin +
+                                    "1\" parkuin=\"77\" parklotno=\"2\" lastpark=\"77\" "
+                                    "moneyget=\"500\" reportUin=\"\"></car>"
+                                    "<car carno=\"1\" carid=\"" +
+                                    uin +
+                                    "2\" parkuin=\"77\" parklotno=\"3\" lastpark=\"77\" "
+                                    "moneyget=\"100\" reportUin=\"\"></car></parker>",
+                                "text/xml");
+            });
         web.start();
         useServer(web.url(""));
         createProgramState();
@@ -103,7 +104,7 @@ protected:
     std::vector<std::string> resultOwners() {
         std::vector<std::string> owners;
         for (const ListRow& row : results())
-            owners.push_back(row.cells[1]);
+            owners.push_back(row.cells[kScanOwner]);
         return owners;
     }
 

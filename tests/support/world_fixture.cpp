@@ -5,8 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "game/friends_protocol.h"
+#include "game/login_protocol.h"
 #include "text/digest.h"
 #include "text/fields.h"
+#include "world/control_paths.h"
 
 GameClient::GameClient(int port, bool keepAlive) : client_("127.0.0.1", port) {
     client_.set_keep_alive(keepAlive);
@@ -50,12 +53,14 @@ std::string GameClient::post(const std::string& path, const std::string& body) {
 
 bool GameClient::signIn(const std::string& uin, const std::string& password,
                         const std::string& typedCode) {
-    get("/getimage");
-    std::string body = "u1=http%3A%2F%2F127.0.0.1%2Floginok&fp=loginerroralert&h=1&u=" + uin +
-                       "&p=" + loginHash(md5Thrice(password), typedCode) +
-                       "&verifycode=" + typedCode + "&aid=15000101&from_ui=1";
-    // "登陆成功" in GBK.
-    return post("/login", body).find("\xB5\xC7\xC2\xBD\xB3\xC9\xB9\xA6") != std::string::npos;
+    get(kCodePicturePath);
+    return isLoginSuccess(
+        post(kLoginPath, loginBody(uin, loginHash(md5Thrice(password), typedCode), typedCode)));
+}
+
+std::string loginBody(const std::string& uin, const std::string& hash, const std::string& code) {
+    return "u1=http%3A%2F%2F127.0.0.1%2Floginok&fp=loginerroralert&h=1&u=" + uin + "&p=" + hash +
+           "&verifycode=" + code + "&aid=15000101&from_ui=1";
 }
 
 std::string attribute(const std::string& text, const std::string& name) {
@@ -96,13 +101,13 @@ int connectFrom(const char* from, int port) {
 
 std::vector<int> hangingClients(int port, int count) {
     std::vector<int> sockets;
-    const char start[] = "GET /cgi-bin/parker_user_friendpark HTTP/1.1\r\nHost: x\r\n";
+    const std::string start = "GET " + std::string(kFriendListPath) + " HTTP/1.1\r\nHost: x\r\n";
     for (int i = 0; i < count; ++i) {
         int fd = connectFrom("127.0.0.1", port);
         if (fd < 0)
             break;
         sockets.push_back(fd);
-        if (send(fd, start, sizeof start - 1, MSG_NOSIGNAL) < 0)
+        if (send(fd, start.data(), start.size(), MSG_NOSIGNAL) < 0)
             break;
     }
     return sockets;
@@ -145,7 +150,7 @@ GameClient RunningWorld::signedIn(const std::string& uin) {
 
 void RunningWorld::advance(int64_t minutes) {
     GameClient client(port);
-    client.post("/world/advance?minutes=" + std::to_string(minutes), "");
+    client.post(std::string(world::kAdvanceClockPath) + "?minutes=" + std::to_string(minutes), "");
 }
 
 bool RunningWorld::setFaults(const std::vector<std::string>& rules) {
@@ -153,6 +158,6 @@ bool RunningWorld::setFaults(const std::vector<std::string>& rules) {
     for (const std::string& rule : rules)
         query += (query.empty() ? "?rule=" : "&rule=") + httplib::detail::encode_query_param(rule);
     GameClient client(port);
-    client.post("/world/fault" + query, "");
+    client.post(world::kFaultRulesPath + query, "");
     return client.status() == 200;
 }

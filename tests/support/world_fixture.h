@@ -36,6 +36,10 @@ private:
     int status_ = 0;
 };
 
+// The login form as the login page sends it, with the account, the hash and
+// the code as given: untrimmed, as a player may type them.
+std::string loginBody(const std::string& uin, const std::string& hash, const std::string& code);
+
 // The value of the first name="..." in text; empty when there is none.
 std::string attribute(const std::string& text, const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "forms/open_window.h"
+#include "game/friends_protocol.h"
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temporary_folder.h"
@@ -31,7 +32,8 @@ PageOptions optionsOf(MainWindow& m) {
 std::vector<std::string> accountsIn(const ListView& list) {
     std::vector<std::string> accounts;
     for (int row = 0; row < list.rowCount(); ++row)
-        accounts.push_back(list.cellText(row, 0) + "/" + list.cellText(row, 1));
+        accounts.push_back(list.cellText(row, kSettingsFriendUin) + "/" +
+                           list.cellText(row, kSettingsFriendNick));
     return accounts;
 }
 
@@ -120,7 +122,7 @@ TEST_F(AccountSettings, PageAndListsComeBackPerPlayerAfterARestart) {
     EXPECT_EQ(accountsIn(m.超级列表框_不贴条列表),
               (std::vector<std::string>{"503/n503", "502/n502"}));
     EXPECT_EQ(accountsIn(m.超级列表框_设置不停车列表), (std::vector<std::string>{"502/n502"}));
-    EXPECT_EQ(m.超级列表框_设置不停车列表.cellText(0, 2), "-");
+    EXPECT_EQ(m.超级列表框_设置不停车列表.cellText(0, kSettingsFriendPlace), "-");
 
     run.signIn("20002");
     EXPECT_TRUE(m.选择框2.checked());

@@ -5,6 +5,7 @@
 
 #include "forms/open_window.h"
 #include "game/friends.h"
+#include "game/friends_protocol.h"
 #include "game/lot.h"
 #include "game/lot_protocol.h"
 #include "game/parking.h"
@@ -42,16 +43,16 @@ TEST_F(Automation, CountersAgeOncePerMinuteAcrossTheHour) {
     main().超级列表框_我的汽车.addRow({"0", "", "3", "", "", "", "", "", "0"});
 
     tickMinute(main());
-    EXPECT_EQ(lot.cellText(0, 8), "199") << "the minute has not changed";
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), "199") << "the minute has not changed";
 
     runtime.advanceMinutes(1); // 59 -> 0
     tickMinute(main());
     tickMinute(main());
-    EXPECT_EQ(lot.cellText(0, 8), "200");
-    EXPECT_EQ(localToUtf8(lot.cellText(0, 6)), "03小时20分钟");
-    EXPECT_EQ(lot.cellText(1, 8), "") << "a row without a counter never ages";
-    EXPECT_EQ(lot.cellText(1, 6), "keep");
-    EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, 8), "1");
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), "200");
+    EXPECT_EQ(localToUtf8(lot.cellText(0, kLotStood)), "03小时20分钟");
+    EXPECT_EQ(lot.cellText(1, kLotMinutes), "") << "a row without a counter never ages";
+    EXPECT_EQ(lot.cellText(1, kLotStood), "keep");
+    EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, kMyCarMinutes), "1");
     EXPECT_EQ(programState().lastRefreshMinute, 0);
 }
 
@@ -81,10 +82,10 @@ TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
     ListView& friends = main().超级列表框_好友列表;
     std::string allowed;
     for (int row = 0; row < friends.rowCount(); ++row) {
-        const std::string account = friends.cellText(row, 0);
+        const std::string account = friends.cellText(row, kFriendUin);
         if (account == kDemoPlayer)
             continue;
-        if (allowed.empty() && friends.cellText(row, 5) == utf8ToLocal("干净"))
+        if (allowed.empty() && isCleanLotCell(friends.cellText(row, kFriendClean)))
             allowed = account;
         else
             main().超级列表框_设置不停车列表.addRow({account, "", "-"});
@@ -93,7 +94,7 @@ TEST_F(SignedInAutomation, AutoParkFillsOnlyCleanFriendsOutsideTheNoParkList) {
     const std::vector<std::string> before = lotsOfMyCars();
 
     runAutoPark(main());
-    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_FALSE(autoParkRunning(main()));
     EXPECT_TRUE(runtime.messageBoxes().empty()) << "automatic parking is quiet";
     std::vector<std::string> after = lotsOfMyCars();
     ASSERT_GT(after.size(), before.size());
@@ -129,8 +130,8 @@ TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketL
     ListView& lot = main().超级列表框_我的车场;
     std::vector<std::string> owners;
     for (int row = 1; row < lot.rowCount(); ++row)
-        if (lot.cellText(row, 0) != "0")
-            owners.push_back(lot.cellText(row, 0));
+        if (lot.cellText(row, kLotCarOwner) != "0")
+            owners.push_back(lot.cellText(row, kLotCarOwner));
     ASSERT_GE(owners.size(), 2u);
     main().超级列表框_不贴条列表.addRow({owners[0], ""});
     main().选择框1.setChecked(true);
@@ -151,19 +152,19 @@ TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketL
 
     int left = 0;
     for (int row = 1; row < lot.rowCount(); ++row) {
-        if (lot.cellText(row, 0) == owners[0])
+        if (lot.cellText(row, kLotCarOwner) == owners[0])
             ++left;
         else
-            EXPECT_EQ(lot.cellText(row, 0), "0") << "row " << row;
+            EXPECT_EQ(lot.cellText(row, kLotCarOwner), "0") << "row " << row;
     }
     EXPECT_EQ(left, 1) << "the no-ticket friend's car stays";
-    EXPECT_EQ(lot.cellText(0, 0), "0");
+    EXPECT_EQ(lot.cellText(0, kLotCarOwner), "0");
 
     // With the box unticked nothing more happens.
     main().选择框1.setChecked(false);
     main().编辑框1.setText("");
     runAutomation(main());
-    EXPECT_EQ(lot.cellText(0, 0), "0");
+    EXPECT_EQ(lot.cellText(0, kLotCarOwner), "0");
     EXPECT_EQ(dialogs, static_cast<int>(owners.size()) - 1)
         << "one code per ticket, no nested pass";
 }

@@ -24,6 +24,7 @@
 #include "game/market.h"
 #include "game/market_protocol.h"
 #include "game/messages.h"
+#include "game/messages_protocol.h"
 #include "game/news.h"
 #include "game/news_protocol.h"
 #include "game/parking.h"
@@ -150,7 +151,7 @@ struct Operation {
 const std::vector<Operation>& operations() {
     static const std::vector<Operation> table = {
         {"SignIn",
-         {"/getimage", "/login"},
+         {kCodePicturePath, kLoginPath},
          [](Scene&) {},
          [](Scene& s) {
              fetchVerificationPicture();
@@ -189,7 +190,7 @@ const std::vector<Operation>& operations() {
          [](Scene& s) { return s.main.超级列表框_好友列表.rowCount() == 7; }},
 
         {"Details",
-         {"/cgi-bin/parker_user_front"},
+         {kLotPagePath},
          showPlayer,
          [](Scene& s) { refreshFriendDetails(s.main); },
          // An unread lot counts its three ordinary places free, with no
@@ -202,19 +203,19 @@ const std::vector<Operation>& operations() {
                      !list.cellText(row, kFriendLovePlace).empty())
                      return false;
              }
-             return s.main.按钮3.enabled();
+             return !detailsRefreshRunning(s.main);
          },
          [](Scene& s) {
              const ListView& list = s.main.超级列表框_好友列表;
              int filled = 0;
              for (int row = 0; row < list.rowCount(); ++row)
                  filled += list.cellText(row, kFriendFreePlaces).empty() ? 0 : 1;
-             return filled == list.rowCount() - 1 && s.main.按钮3.enabled();
+             return filled == list.rowCount() - 1 && !detailsRefreshRunning(s.main);
          }},
 
         // The friend-details window of the friend picked in the friend list.
         {"FriendCars",
-         {"/cgi-bin/parker_user_info"},
+         {kPlayerInfoPath},
          [](Scene& s) {
              showPlayer(s);
              ListView& friends = s.main.超级列表框_好友列表;
@@ -230,7 +231,7 @@ const std::vector<Operation>& operations() {
          [](Scene& s) { return s.details->form().超级列表框1.rowCount() > 0; }},
 
         {"Scan",
-         {"/cgi-bin/parker_user_info"},
+         {kPlayerInfoPath},
          [](Scene& s) {
              s.world.advance(600);
              showPlayer(s);
@@ -269,20 +270,20 @@ const std::vector<Operation>& operations() {
              showPlayer(s);
              ListView& lot = s.main.超级列表框_我的车场;
              for (int row = 1; row < lot.rowCount() && s.row < 0; ++row)
-                 if (lot.cellText(row, 0) != "0")
+                 if (lot.cellText(row, kLotCarOwner) != "0")
                      s.row = row;
              ASSERT_GT(s.row, 0) << "a friend's car stands in the player's lot";
-             s.carId = lot.cellText(s.row, 2);
+             s.carId = lot.cellText(s.row, kLotCarId);
              lot.selectRow(s.row);
          },
          [](Scene& s) { ticketCar(s.main); },
          [](Scene& s) {
              return messages(s) == std::vector<std::string>{localToUtf8(systemBusyText())} &&
-                    s.main.超级列表框_我的车场.cellText(s.row, 2) == s.carId;
+                    s.main.超级列表框_我的车场.cellText(s.row, kLotCarId) == s.carId;
          },
          [](Scene& s) {
              return messages(s).size() == 1 && messages(s)[0].starts_with("举报成功") &&
-                    s.main.超级列表框_我的车场.cellText(s.row, 0) == "0";
+                    s.main.超级列表框_我的车场.cellText(s.row, kLotCarOwner) == "0";
          }},
 
         {"Report",
@@ -314,7 +315,7 @@ const std::vector<Operation>& operations() {
          }},
 
         {"Market",
-         {"/voxahome_v2/"},
+         {kMarketFilesFolder},
          [](Scene&) {},
          [](Scene& s) {
              loadCarCatalogue(s.main);
@@ -357,12 +358,13 @@ const std::vector<Operation>& operations() {
          [](Scene& s) { return s.main.超级列表框_我的车子近况.rowCount() > 0; }},
 
         {"Message",
-         {"/cgi-bin/parker_user_sendmsg"},
+         {kSendMessagePath},
          [](Scene& s) {
              showPlayer(s);
-             s.account = s.main.超级列表框_好友列表.cellText(0, 0) == kDemoPlayer
-                             ? s.main.超级列表框_好友列表.cellText(1, 0)
-                             : s.main.超级列表框_好友列表.cellText(0, 0);
+             const ListView& friends = s.main.超级列表框_好友列表;
+             s.account = friends.cellText(0, kFriendUin) == kDemoPlayer
+                             ? friends.cellText(1, kFriendUin)
+                             : friends.cellText(0, kFriendUin);
          },
          [](Scene& s) { s.success = sendMessage("hi", s.account); },
          [](Scene& s) { return !s.success && messages(s) == std::vector<std::string>{"??"}; },
@@ -380,7 +382,7 @@ const std::vector<Operation>& operations() {
              ListView& friends = s.main.超级列表框_好友列表;
              bool kept = false;
              for (int row = 0; row < friends.rowCount(); ++row) {
-                 const std::string account = friends.cellText(row, 0);
+                 const std::string account = friends.cellText(row, kFriendUin);
                  if (account == kDemoPlayer)
                      continue;
                  if (!kept && isCleanLotCell(friends.cellText(row, kFriendClean)))
@@ -395,11 +397,11 @@ const std::vector<Operation>& operations() {
          },
          [](Scene& s) { runAutomation(s.main); },
          [](Scene& s) {
-             return noMessage(s) && !programState().batchQuiet && s.main.按钮4.enabled() &&
-                    s.main.按钮3.enabled() && programState().earnedMoneyTotal.empty();
+             return noMessage(s) && !programState().batchQuiet && !autoParkRunning(s.main) &&
+                    !detailsRefreshRunning(s.main) && programState().earnedMoneyTotal.empty();
          },
          [](Scene& s) {
-             return noMessage(s) && !programState().batchQuiet && s.main.按钮4.enabled() &&
+             return noMessage(s) && !programState().batchQuiet && !autoParkRunning(s.main) &&
                     !programState().earnedMoneyTotal.empty();
          }},
     };
@@ -508,14 +510,14 @@ protected:
     static std::vector<std::pair<std::string, std::string>> carsIn(const ListView& list) {
         std::vector<std::pair<std::string, std::string>> cars;
         for (int row = 0; row < list.rowCount(); ++row)
-            cars.emplace_back(list.cellText(row, 2), list.cellText(row, 0));
+            cars.emplace_back(list.cellText(row, kMyCarId), list.cellText(row, kMyCarLot));
         std::sort(cars.begin(), cars.end());
         return cars;
     }
     static std::vector<std::pair<std::string, std::string>> worldCars() {
         std::vector<std::pair<std::string, std::string>> cars;
         for (const ParkedCar& car : ownCarsOf(getGamePage(kMyCarsPath).text()))
-            cars.emplace_back(car.carid, car.parked() ? car.parkuin : "0");
+            cars.emplace_back(car.carid, car.parked() ? car.parkuin : kCarAtHome);
         std::sort(cars.begin(), cars.end());
         return cars;
     }
@@ -531,17 +533,17 @@ TEST_F(FaultBatches, ScanShowsEveryFriendWhosePageCameThrough) {
     std::map<std::string, std::set<std::string>> clean; // friend -> car ids
     const ListView& found = main().超级列表框_搜索车辆;
     for (int row = 0; row < found.rowCount(); ++row)
-        clean[found.cellText(row, 1)].insert(found.cellText(row, 10));
+        clean[found.cellText(row, kScanOwner)].insert(found.cellText(row, kScanCarId));
     ASSERT_GE(clean.size(), 2u);
 
     main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
-    ASSERT_TRUE(world.setFaults(
-        {"garbage:/cgi-bin/parker_user_info@2", "stall:/cgi-bin/parker_user_info@5"}));
+    const std::string friendCars = kPlayerInfoPath;
+    ASSERT_TRUE(world.setFaults({"garbage:" + friendCars + "@2", "stall:" + friendCars + "@5"}));
     pressScanButton(main());
     EXPECT_EQ(main().标签_扫描数.text(), std::to_string(programState().friendCount));
     std::map<std::string, std::set<std::string>> damaged;
     for (int row = 0; row < found.rowCount(); ++row)
-        damaged[found.cellText(row, 1)].insert(found.cellText(row, 10));
+        damaged[found.cellText(row, kScanOwner)].insert(found.cellText(row, kScanCarId));
     EXPECT_EQ(main().标签_发现的总数.text(), std::to_string(found.rowCount()));
     EXPECT_FALSE(damaged.empty());
     EXPECT_LT(damaged.size(), clean.size());
@@ -554,16 +556,16 @@ TEST_F(FaultBatches, AutoParkBooksEveryParkWhoseAnswerCame) {
     const auto before = worldCars();
     const auto parked = [](const std::vector<std::pair<std::string, std::string>>& cars) {
         return std::count_if(cars.begin(), cars.end(),
-                             [](const auto& c) { return c.second != "0"; });
+                             [](const auto& c) { return c.second != kCarAtHome; });
     };
-    ASSERT_TRUE(world.setFaults(
-        {"close:" + std::string(kParkPath) + "@2", "truncate:/cgi-bin/parker_user_front@4"}));
+    ASSERT_TRUE(world.setFaults({"close:" + std::string(kParkPath) + "@2",
+                                 "truncate:" + std::string(kLotPagePath) + "@4"}));
     LoopWatch watch;
     runAutoPark(main());
     EXPECT_LT(watch.longestGap(), kLongestGap);
     ASSERT_TRUE(world.setFaults({}));
 
-    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_FALSE(autoParkRunning(main()));
     EXPECT_TRUE(runtime.messageBoxes().empty());
     const auto after = worldCars();
     EXPECT_EQ(carsIn(main().超级列表框_我的汽车), after) << "the cars as the world has them";
@@ -589,7 +591,7 @@ TEST_F(FaultBatches, AutomationPassesFinishAndShowTheLotAsItIs) {
 
     EXPECT_TRUE(runtime.messageBoxes().empty());
     EXPECT_FALSE(programState().batchQuiet);
-    EXPECT_TRUE(main().按钮4.enabled());
+    EXPECT_FALSE(autoParkRunning(main()));
     EXPECT_GT(textToInteger(programState().earnedMoneyTotal), 0) << "answered tickets booked";
     EXPECT_EQ(carsIn(main().超级列表框_我的汽车), worldCars());
     // The lot list shows the lot last read (a friend's, after the re-park)
@@ -599,7 +601,8 @@ TEST_F(FaultBatches, AutomationPassesFinishAndShowTheLotAsItIs) {
     const ListView& lot = main().超级列表框_我的车场;
     ASSERT_EQ(lot.rowCount(), static_cast<int>(places.size()));
     for (size_t n = 0; n < places.size(); ++n)
-        EXPECT_EQ(lot.cellText(static_cast<int>(n), 2), places[n].occupied ? places[n].carid : "0")
+        EXPECT_EQ(lot.cellText(static_cast<int>(n), kLotCarId),
+                  places[n].occupied ? places[n].carid : "0")
             << n;
 }
 

@@ -228,10 +228,10 @@ TEST(Headless, SigtermDuringARequestEndsWithStatusZeroAndTheStoreIntact) {
     WebServer server;
     std::atomic<bool> loginArrived = false;
     std::atomic<bool> release = false;
-    server.server().Get("/getimage", [](const httplib::Request&, httplib::Response& reply) {
+    server.server().Get(kCodePicturePath, [](const httplib::Request&, httplib::Response& reply) {
         reply.set_content("picture", "image/png");
     });
-    server.server().Post("/login", [&](const httplib::Request&, httplib::Response& reply) {
+    server.server().Post(kLoginPath, [&](const httplib::Request&, httplib::Response& reply) {
         loginArrived = true;
         for (int wait = 0; wait < 200 && !release; ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));

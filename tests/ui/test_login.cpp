@@ -23,6 +23,7 @@
 #include "forms/open_window.h"
 #include "game/login.h"
 #include "game/login_protocol.h"
+#include "game/lot_protocol.h"
 #include "game/services.h"
 #include "image/state.h"
 #include "tests/support/program_fixture.h"
@@ -136,7 +137,7 @@ TEST_F(Login, SignedInPlayerSeesTheOwnLotAndCars) {
     EXPECT_EQ(main.透明标签_Voxa号码.text(), "100001");
     EXPECT_EQ(main.超级列表框_我的车场.rowCount(), 4);
     EXPECT_EQ(main.超级列表框_我的汽车.rowCount(), 4);
-    EXPECT_NE(main.超级列表框_我的汽车.cellText(0, 3), "") << "named from the catalogue";
+    EXPECT_NE(main.超级列表框_我的汽车.cellText(0, kMyCarModel), "") << "named from the catalogue";
 }
 
 TEST_F(Login, RememberedAccountSignsInWithItsStoredDigest) {
@@ -231,10 +232,11 @@ using LoginRequest = ProgramTest;
 TEST_F(LoginRequest, SendsTrimmedTypedValuesSafelyAndTheCodeAsTyped) {
     WebServer web;
     std::string body;
-    web.server().Post("/login", [&](const httplib::Request& request, httplib::Response& response) {
-        body = request.body;
-        response.set_content("no", "text/html");
-    });
+    web.server().Post(kLoginPath,
+                      [&](const httplib::Request& request, httplib::Response& response) {
+                          body = request.body;
+                          response.set_content("no", "text/html");
+                      });
     Window window(loginWindowLayout());
     std::optional<LoginWindow> login = bindLoginWindow(window);
     ASSERT_TRUE(login);
@@ -260,7 +262,7 @@ TEST_F(LoginRequest, SecondPressDuringARequestIsIgnored) {
 
     WebServer web;
     std::atomic<int> requests = 0;
-    web.server().Post("/login", [&](const httplib::Request&, httplib::Response& response) {
+    web.server().Post(kLoginPath, [&](const httplib::Request&, httplib::Response& response) {
         ++requests;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         response.set_content(utf8ToLocal("登陆成功"), "text/html");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "forms/message_window.h"
+#include "game/friends_protocol.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -42,8 +43,8 @@ TEST_F(Messages, SentToAFriendEmptiesTheFieldAndCountsAgain) {
         message->按钮2.click();
     });
     openMessageWindow(main());
-    EXPECT_EQ(title, utf8ToLocal("给") + main().超级列表框_好友列表.cellText(0, 1) + "(" + account +
-                         utf8ToLocal(")留言"));
+    EXPECT_EQ(title, utf8ToLocal("给") + main().超级列表框_好友列表.cellText(0, kFriendNick) + "(" +
+                         account + utf8ToLocal(")留言"));
     EXPECT_EQ(runtime.messageTextsUtf8(), std::vector<std::string>{"留言成功！"});
     // The words reach the friend's lot feed, "&" and all.
     const std::string feed = world.server->withWorld([&](world::World& w) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/login_protocol.h"
+#include "game/lot_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "world/faults.h"
 #include "world/options.h"
@@ -9,19 +11,19 @@ using namespace world;
 namespace {
 
 TEST(Faults, RulesReadAsWritten) {
+    const std::string lotPage = kLotPagePath, myCars = kMyCarsPath, login = kLoginPath;
     const struct {
-        const char* text;
+        std::string text;
         bool valid;
-        FaultMode mode;
-        const char* prefix;
-        uint32_t every;
+        FaultMode mode{};
+        std::string prefix{};
+        uint32_t every = 0;
     } cases[] = {
         {"stall", true, FaultMode::stall, "", 1},
-        {"drip:/cgi-bin/parker_user_front", true, FaultMode::drip, "/cgi-bin/parker_user_front", 1},
+        {"drip:" + lotPage, true, FaultMode::drip, lotPage, 1},
         {"close@3", true, FaultMode::close, "", 3},
-        {"gbk:/cgi-bin/parker_user_info?field=3@2", true, FaultMode::gbk,
-         "/cgi-bin/parker_user_info?field=3", 2},
-        {"status500:/login@1", true, FaultMode::status500, "/login", 1},
+        {"gbk:" + myCars + "@2", true, FaultMode::gbk, myCars, 2},
+        {"status500:" + login + "@1", true, FaultMode::status500, login, 1},
         {"", false},
         {"slow", false},
         {"empty@0", false},
@@ -38,14 +40,14 @@ TEST(Faults, RulesReadAsWritten) {
         EXPECT_EQ(rule->mode, c.mode) << c.text;
         EXPECT_EQ(rule->pathPrefix, c.prefix) << c.text;
         EXPECT_EQ(rule->every, c.every) << c.text;
-        EXPECT_EQ(faultRuleText(*rule),
-                  std::string(c.text).substr(0, std::string(c.text).find("@1")));
+        EXPECT_EQ(faultRuleText(*rule), c.text.substr(0, c.text.find("@1")));
     }
 }
 
 TEST(Faults, CommandLineTakesSeveralInTestModeOnly) {
-    const char* withTest[] = {"voxa-world",   "--test",  "--fault",
-                              "stall:/login", "--fault", "empty@2"};
+    const std::string stallLogin = "stall:" + std::string(kLoginPath);
+    const char* withTest[] = {"voxa-world",       "--test",  "--fault",
+                              stallLogin.c_str(), "--fault", "empty@2"};
     CommandLine line = parseCommandLine(6, const_cast<char**>(withTest));
     EXPECT_EQ(line.error, "");
     ASSERT_EQ(line.server.faults.size(), 2u);
@@ -61,7 +63,7 @@ TEST(Faults, CommandLineTakesSeveralInTestModeOnly) {
 TEST(Faults, EachModeDamagesTheReplyAsNamed) {
     RunningWorld world;
     GameClient me = world.signedIn();
-    const std::string path = "/cgi-bin/parker_user_front?uin=100001";
+    const std::string path = lotPagePath("100001");
     const std::string good = me.get(path);
     ASSERT_GT(good.size(), 100u);
 
@@ -82,8 +84,9 @@ TEST(Faults, EachModeDamagesTheReplyAsNamed) {
         me.setReadTimeout(std::string(c.rule) == "stall" ? 1 : 10);
         std::string body = me.get(path);
         ASSERT_EQ(me.status(), c.status) << c.rule;
-        if (c.size > 0)
+        if (c.size > 0) {
             EXPECT_EQ(body.size(), c.size) << c.rule;
+        }
         const bool readable = std::string(c.rule) == "gbk" || std::string(c.rule) == "huge";
         EXPECT_EQ(body.find("code=\"0\"") != std::string::npos, readable) << c.rule;
     }
@@ -96,11 +99,11 @@ TEST(Faults, EachModeDamagesTheReplyAsNamed) {
 TEST(Faults, EveryNthMatchingRequest) {
     RunningWorld world;
     GameClient me = world.signedIn();
-    world.setFaults({"empty:/cgi-bin/parker_user_front@3"});
+    world.setFaults({"empty:" + std::string(kLotPagePath) + "@3"});
     std::string sizes;
     for (int i = 0; i < 6; ++i) {
-        sizes += me.get("/cgi-bin/parker_user_front?uin=100001").empty() ? '0' : 'x';
-        sizes += me.get("/cgi-bin/parker_user_info?field=3").empty() ? '0' : 'x';
+        sizes += me.get(lotPagePath("100001")).empty() ? '0' : 'x';
+        sizes += me.get(kMyCarsPath).empty() ? '0' : 'x';
     }
     EXPECT_EQ(sizes, "xxxx0xxxxx0x");
 }

@@ -3,6 +3,12 @@
 #include <map>
 #include <set>
 
+#include "game/commands_protocol.h"
+#include "game/friends_protocol.h"
+#include "game/login_protocol.h"
+#include "game/lot_protocol.h"
+#include "game/messages_protocol.h"
+#include "game/news_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -22,19 +28,17 @@ int64_t number(const std::string& text) {
 }
 
 std::vector<std::string> places(GameClient& client, const std::string& uin) {
-    return records(client.get("/cgi-bin/parker_user_front?uin=" + uin), "<p type", "</p>");
+    return records(client.get(lotPagePath(uin)), "<p type", "</p>");
 }
 
 std::vector<std::string> cars(GameClient& client, const std::string& uin = "") {
-    std::string path = uin.empty() ? "/cgi-bin/parker_user_info?field=3"
-                                   : "/cgi-bin/parker_user_info?uin=" + uin + "&field=0|3";
+    std::string path = uin.empty() ? std::string(kMyCarsPath) : carPagePath(uin);
     return records(client.get(path), "<car carno", "</car>");
 }
 
 std::vector<std::string> friends(GameClient& client) {
     std::vector<std::string> uins;
-    for (const std::string& u :
-         records(client.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>"))
+    for (const std::string& u : records(client.get(kFriendListPath), "<user", "</user>"))
         if (attribute(u, "uin") != kMe)
             uins.push_back(attribute(u, "uin"));
     return uins;
@@ -47,7 +51,7 @@ std::string ticketBody(const std::string& place, const std::string& type) {
 }
 
 int64_t cash(GameClient& client) {
-    return number(attribute(client.get("/cgi-bin/parker_user_front?uin=" + kMe), "money"));
+    return number(attribute(client.get(lotPagePath(kMe)), "money"));
 }
 
 TEST(Tickets, ConfiscateAllOrHalfOfAtMost720MinutesOfIncome) {
@@ -73,14 +77,14 @@ TEST(Tickets, ConfiscateAllOrHalfOfAtMost720MinutesOfIncome) {
         ASSERT_TRUE(model);
         int64_t expected = c.cappedMinutes * model->incomeFigure / 5 / c.divisor;
         int64_t before = cash(me);
-        std::string reply = me.post("/cgi-bin/parker_user_pin", ticketBody(place, c.type));
+        std::string reply = me.post(kTicketPath, ticketBody(place, c.type));
         EXPECT_EQ(attribute(reply, "VOXAHOME code"), "0") << c.standing << " " << c.type;
         EXPECT_EQ(number(attribute(reply, "money")), expected) << c.standing << " " << c.type;
         EXPECT_EQ(cash(me), before + expected);
         EXPECT_EQ(places(me, kMe)[1].find("carno=\""), std::string::npos) << "the car went home";
 
         // The same ticket again finds the car gone.
-        reply = me.post("/cgi-bin/parker_user_pin", ticketBody(place, c.type));
+        reply = me.post(kTicketPath, ticketBody(place, c.type));
         EXPECT_NE(attribute(reply, "code"), "0");
         EXPECT_NE(reply.find(kGone), std::string::npos);
     }
@@ -92,9 +96,8 @@ TEST(Tickets, RefuseTheLovePlaceAndUnknownTypes) {
     std::string place = places(me, kMe)[2];
     std::string onLovePlace = ticketBody(place, "0");
     onLovePlace.replace(onLovePlace.find("&parkno=") + 8, 1, "1");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_pin", onLovePlace), "code"), "-31023");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_pin", ticketBody(place, "2")), "code"),
-              "-1002");
+    EXPECT_EQ(attribute(me.post(kTicketPath, onLovePlace), "code"), "-31023");
+    EXPECT_EQ(attribute(me.post(kTicketPath, ticketBody(place, "2")), "code"), "-1002");
     EXPECT_NE(places(me, kMe)[2].find("carno=\""), std::string::npos);
 }
 
@@ -126,14 +129,14 @@ TEST(Reports, OpenAfter480MinutesOncePerReporter) {
     ASSERT_LT(car.standing, 480) << "nothing is reportable at the start";
 
     world.advance(479 - car.standing);
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", reportBody(car)), "code"), "-31030");
+    EXPECT_EQ(attribute(me.post(kReportPath, reportBody(car)), "code"), "-31030");
     world.advance(1);
     int64_t before = cash(me);
-    std::string reply = me.post("/cgi-bin/parker_user_report", reportBody(car));
+    std::string reply = me.post(kReportPath, reportBody(car));
     EXPECT_EQ(attribute(reply, "code"), "0");
     EXPECT_GT(number(attribute(reply, "money")), 0);
     EXPECT_EQ(cash(me), before + number(attribute(reply, "money")));
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", reportBody(car)), "code"), "-31034");
+    EXPECT_EQ(attribute(me.post(kReportPath, reportBody(car)), "code"), "-31034");
 
     bool recorded = false;
     for (const std::string& c : cars(me, car.owner))
@@ -151,14 +154,10 @@ TEST(Reports, NeedAFriendsCarWhereTheReportSaysItStands) {
     notAFriend.owner = "100002";
     wrongPlace.place = wrongPlace.place == "2" ? "3" : "2";
     mine.owner = kMe;
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", reportBody(notAFriend)), "code"),
-              "-31035");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", reportBody(mine)), "code"),
-              "-31035");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", reportBody(wrongPlace)), "code"),
-              "-31036");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_report", "cmd=103&parkno=x"), "code"),
-              "-31030");
+    EXPECT_EQ(attribute(me.post(kReportPath, reportBody(notAFriend)), "code"), "-31035");
+    EXPECT_EQ(attribute(me.post(kReportPath, reportBody(mine)), "code"), "-31035");
+    EXPECT_EQ(attribute(me.post(kReportPath, reportBody(wrongPlace)), "code"), "-31036");
+    EXPECT_EQ(attribute(me.post(kReportPath, "cmd=103&parkno=x"), "code"), "-31030");
 }
 
 std::string parkBody(const std::string& place, const std::string& carid, const std::string& lot) {
@@ -207,33 +206,28 @@ TEST(Parking, PutsTheCarIntoAFriendsFreeOrdinaryPlaceOnly) {
          "-1002"},
     };
     for (const auto& r : refusals)
-        EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_action", r.body), "VOXAHOME code"),
-                  r.code)
-            << r.name;
+        EXPECT_EQ(attribute(me.post(kParkPath, r.body), "VOXAHOME code"), r.code) << r.name;
 
-    std::string reply = me.post("/cgi-bin/parker_user_action", parkBody(place, idle, lot));
+    std::string reply = me.post(kParkPath, parkBody(place, idle, lot));
     EXPECT_EQ(attribute(reply, "VOXAHOME code"), "0");
     EXPECT_EQ(attribute(reply, "money"), "0") << "an idle car has earned nothing yet";
     EXPECT_GT(number(attribute(reply, "expadd")), 0);
     EXPECT_EQ(attribute(places(me, lot)[number(place) - 1], "carid"), idle);
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_action", parkBody(place, idle, lot)), "code"),
-              "-31002");
+    EXPECT_EQ(attribute(me.post(kParkPath, parkBody(place, idle, lot)), "code"), "-31002");
 }
 
 TEST(Parking, MovingAParkedCarCollectsItsCappedEarnings) {
     RunningWorld world;
     // A lot whose owner is a player too: nobody comes to send the car home.
     GameClient newcomer = world.signedIn("100002");
-    ASSERT_EQ(attribute(newcomer.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "0");
+    ASSERT_EQ(attribute(newcomer.post(kRegisterPath, kRegisterBody), "code"), "0");
     GameClient me = world.signedIn();
     std::string car = idleCars(me).at(0);
-    ASSERT_EQ(
-        attribute(me.post("/cgi-bin/parker_user_action", parkBody("2", car, "100002")), "code"),
-        "0");
+    ASSERT_EQ(attribute(me.post(kParkPath, parkBody("2", car, "100002")), "code"), "0");
     world.advance(1000);
     auto [lot, place] = freePlace(me, "100002");
     int64_t before = cash(me);
-    std::string reply = me.post("/cgi-bin/parker_user_action", parkBody(place, car, lot));
+    std::string reply = me.post(kParkPath, parkBody(place, car, lot));
     ASSERT_EQ(attribute(reply, "code"), "0");
     std::string carno;
     for (const std::string& c : cars(me))
@@ -251,10 +245,10 @@ void expectChallenge(GameClient& me, const std::string& path, const std::string&
     EXPECT_EQ(attribute(me.post(path, body), "VOXAHOME code"), challenge) << path;
     EXPECT_EQ(attribute(me.post(path, body), "VOXAHOME code"), challenge)
         << path << " without code";
-    me.get("/getimage");
+    me.get(kCodePicturePath);
     EXPECT_EQ(attribute(me.post(path, body + "&code=ABCE"), "VOXAHOME code"), challenge)
         << path << " wrong code";
-    me.get("/getimage");
+    me.get(kCodePicturePath);
     std::string reply = me.post(path, body + "&code=abcd");
     EXPECT_EQ(attribute(reply, "VOXAHOME code"), "0") << path;
     EXPECT_EQ(attribute(reply, "code"), "0") << path;
@@ -266,32 +260,30 @@ TEST(Challenge, EveryNthParkAndTicketWantsTheCodeOfAFreshPicture) {
     auto idle = idleCars(me);
     ASSERT_GE(idle.size(), 2u);
     auto [lot, place] = freePlace(me);
-    EXPECT_EQ(
-        attribute(me.post("/cgi-bin/parker_user_action", parkBody(place, idle[0], lot)), "code"),
-        "0");
+    EXPECT_EQ(attribute(me.post(kParkPath, parkBody(place, idle[0], lot)), "code"), "0");
     auto [lot2, place2] = freePlace(me);
-    expectChallenge(me, "/cgi-bin/parker_user_action", parkBody(place2, idle[1], lot2), "-310150");
+    expectChallenge(me, kParkPath, parkBody(place2, idle[1], lot2), kParkChallenge);
 
     auto ps = places(me, kMe);
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_pin", ticketBody(ps[1], "0")), "code"), "0");
-    expectChallenge(me, "/cgi-bin/parker_user_pin", ticketBody(ps[2], "1"), "-31020");
+    EXPECT_EQ(attribute(me.post(kTicketPath, ticketBody(ps[1], "0")), "code"), "0");
+    expectChallenge(me, kTicketPath, ticketBody(ps[2], "1"), kTicketChallenge);
 }
 
 TEST(Registration, OpensALotUntilTheDaysPlacesAreGone) {
     RunningWorld world;
     GameClient first = world.signedIn("100002");
     GameClient second = world.signedIn("100003");
-    EXPECT_EQ(attribute(first.get("/cgi-bin/parker_user_front?uin=100002"), "code"), "-3990");
-    EXPECT_EQ(attribute(first.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "0");
-    std::string lot = first.get("/cgi-bin/parker_user_front?uin=100002");
+    EXPECT_EQ(attribute(first.get(lotPagePath("100002")), "code"), kNoLotCode);
+    EXPECT_EQ(attribute(first.post(kRegisterPath, kRegisterBody), "code"), "0");
+    std::string lot = first.get(lotPagePath("100002"));
     EXPECT_EQ(attribute(lot, "code"), "0");
     EXPECT_EQ(records(lot, "<p type", "</p>").size(), 4u);
     EXPECT_EQ(cars(first).size(), 1u);
-    EXPECT_EQ(attribute(first.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "-3021");
+    EXPECT_EQ(attribute(first.post(kRegisterPath, kRegisterBody), "code"), "-3021");
 
-    EXPECT_EQ(attribute(second.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "-3020");
+    EXPECT_EQ(attribute(second.post(kRegisterPath, kRegisterBody), "code"), "-3020");
     world.advance(kMinutesPerDay);
-    EXPECT_EQ(attribute(second.post("/cgi-bin/parker_user_register", "uin=NaN"), "code"), "0");
+    EXPECT_EQ(attribute(second.post(kRegisterPath, kRegisterBody), "code"), "0");
 }
 
 TEST(News, MessagesAndTicketsShowInTheFeeds) {
@@ -301,9 +293,8 @@ TEST(News, MessagesAndTicketsShowInTheFeeds) {
     // "你好&再见" in GBK, the "&" escaped as the client does.
     std::string words = "\xC4\xE3\xBA\xC3%26\xD4\xD9\xBC\xFB";
     auto send = [&](const std::string& touin, const std::string& w) {
-        return attribute(me.post("/cgi-bin/parker_user_sendmsg",
-                                 "type=0&words=" + w + "&id=1&note=0&touin=" + touin),
-                         "code");
+        return attribute(
+            me.post(kSendMessagePath, "type=0&words=" + w + "&id=1&note=0&touin=" + touin), "code");
     };
     EXPECT_EQ(send(to, words), "0");
     EXPECT_EQ(send("100002", words), "-31035");
@@ -320,19 +311,20 @@ TEST(News, MessagesAndTicketsShowInTheFeeds) {
               std::string::npos);
 
     std::string ticketed = places(me, kMe)[1];
-    me.post("/cgi-bin/parker_user_pin", ticketBody(ticketed, "0"));
+    me.post(kTicketPath, ticketBody(ticketed, "0"));
     uint32_t owner = world.server->withWorld(
         [&](World& w) { return w.findPlayer(std::stoull(attribute(ticketed, "uin"))); });
     std::string ownerFeed =
         world.server->withWorld([&](World& w) { return newsPage(w, owner, 1); });
     EXPECT_NE(ownerFeed.find("&#x4F60;&#x597D;"), std::string::npos) << "the ticket's words";
-    std::string lotNews = me.get("/cgi-bin/parker_user_dynamic?type=2");
+    std::string lotNews = me.get(newsFeedPath(NewsFeed::lot));
     auto items = records(lotNews, "<li>", "</li>");
     ASSERT_FALSE(items.empty());
     EXPECT_NE(items[0].find("<p>"), std::string::npos);
     EXPECT_NE(items[0].find("<span class=\"time\">12-01 08:00</span>"), std::string::npos)
         << items[0];
-    EXPECT_EQ(attribute(me.get("/cgi-bin/parker_user_dynamic?type=3"), "code"), "-1002");
+    // A third feed the game does not have.
+    EXPECT_EQ(attribute(me.get(newsFeedPath(NewsFeed{3})), "code"), "-1002");
 }
 
 // A feed as the assistant reads it: GBK with the references decoded.
@@ -351,10 +343,10 @@ std::set<std::string> linkedAccounts(const std::string& feed) {
 TEST(News, BothFeedsTellOfTheDaysBeforeTheStart) {
     RunningWorld world;
     GameClient me = world.signedIn();
-    for (const char* type : {"1", "2"}) {
-        std::string feed = me.get(std::string("/cgi-bin/parker_user_dynamic?type=") + type);
+    for (NewsFeed kind : {NewsFeed::cars, NewsFeed::lot}) {
+        std::string feed = me.get(newsFeedPath(kind));
         auto items = records(feed, "<li>", "</li>");
-        ASSERT_GE(items.size(), 2u) << type;
+        ASSERT_GE(items.size(), 2u) << newsFeedPath(kind);
         std::string later = "99";
         for (const std::string& item : items) {
             EXPECT_NE(item.find("<p>"), std::string::npos) << item;
@@ -371,15 +363,14 @@ TEST(News, BothFeedsTellOfTheDaysBeforeTheStart) {
     }
     // The car feed names the friends of the report history and the lots where
     // the player's cars stand; the lot feed the owners of the cars in it.
-    std::set<std::string> carFeed = linkedAccounts(me.get("/cgi-bin/parker_user_dynamic?type=1"));
-    for (const std::string& r :
-         records(me.get("/cgi-bin/parker_user_report_history"), "<opuin value", "</opuin>"))
+    std::set<std::string> carFeed = linkedAccounts(me.get(newsFeedPath(NewsFeed::cars)));
+    for (const std::string& r : records(me.get(kReportHistoryPath), "<opuin value", "</opuin>"))
         EXPECT_TRUE(carFeed.count(attribute(r, "value"))) << r;
     for (const std::string& c : cars(me))
         if (attribute(c, "parkuin") != "0") {
             EXPECT_TRUE(carFeed.count(attribute(c, "parkuin"))) << c;
         }
-    std::set<std::string> lotFeed = linkedAccounts(me.get("/cgi-bin/parker_user_dynamic?type=2"));
+    std::set<std::string> lotFeed = linkedAccounts(me.get(newsFeedPath(NewsFeed::lot)));
     for (const std::string& p : places(me, kMe))
         if (p.find("carno=\"") != std::string::npos) {
             EXPECT_TRUE(lotFeed.count(attribute(p, "uin"))) << p;
@@ -409,7 +400,7 @@ TEST(LivingWorld, LotOwnersTicketOrSendHomeThePlayersCarsWithinADay) {
             EXPECT_EQ(attribute(c, "parkuin"), "0") << seed << " " << c;
             EXPECT_EQ(attribute(c, "lastpark"), it->second) << seed << " " << c;
         }
-        auto items = records(me.get("/cgi-bin/parker_user_dynamic?type=1"), "<li>", "</li>");
+        auto items = records(me.get(newsFeedPath(NewsFeed::cars)), "<li>", "</li>");
         for (const auto& [car, lot] : lotOfCar) {
             std::string told;
             for (const std::string& item : items) {
@@ -433,8 +424,7 @@ TEST(LivingWorld, LotsTurnDirtyAndCleanOverTheDays) {
     GameClient me = world.signedIn();
     std::map<std::string, std::string> seen; // account: its isDirty values in turn
     for (int step = 0; step <= 16; ++step) {
-        for (const std::string& u :
-             records(me.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>")) {
+        for (const std::string& u : records(me.get(kFriendListPath), "<user", "</user>")) {
             std::string& values = seen[attribute(u, "uin")];
             std::string now = attribute(u, "isDirty");
             if (values.empty() || values.back() != now[0])
@@ -452,8 +442,7 @@ TEST(LivingWorld, LotsTurnDirtyAndCleanOverTheDays) {
 TEST(History, CountsEachReporterOfTheLastSevenDaysOnce) {
     RunningWorld world;
     GameClient me = world.signedIn();
-    auto entries =
-        records(me.get("/cgi-bin/parker_user_report_history"), "<opuin value", "</opuin>");
+    auto entries = records(me.get(kReportHistoryPath), "<opuin value", "</opuin>");
     ASSERT_FALSE(entries.empty());
     int total = 0;
     std::set<std::string> seen;
@@ -466,8 +455,7 @@ TEST(History, CountsEachReporterOfTheLastSevenDaysOnce) {
     // is left are the friends' reports made since.
     world.advance(7 * kMinutesPerDay);
     int laterTotal = 0;
-    for (const std::string& e :
-         records(me.get("/cgi-bin/parker_user_report_history"), "<opuin value", "</opuin>"))
+    for (const std::string& e : records(me.get(kReportHistoryPath), "<opuin value", "</opuin>"))
         laterTotal += static_cast<int>(number(attribute(e, "times")));
     size_t madeSinceStart = world.server->withWorld([](World& w) {
         const auto& reports = w.player(w.demoPlayer()).reportsReceived;
@@ -482,9 +470,9 @@ TEST(History, CountsEachReporterOfTheLastSevenDaysOnce) {
 TEST(LivingWorld, SameSeedSameWorldAndFriendsMoveAsTimePasses) {
     RunningWorld a(30, 0, 11), b(30, 0, 11), c(30, 0, 12);
     GameClient ma = a.signedIn(), mb = b.signedIn(), mc = c.signedIn();
-    std::string listA = ma.get("/cgi-bin/parker_user_friendpark");
-    EXPECT_EQ(listA, mb.get("/cgi-bin/parker_user_friendpark"));
-    EXPECT_NE(listA, mc.get("/cgi-bin/parker_user_friendpark"));
+    std::string listA = ma.get(kFriendListPath);
+    EXPECT_EQ(listA, mb.get(kFriendListPath));
+    EXPECT_NE(listA, mc.get(kFriendListPath));
     EXPECT_EQ(records(listA, "<user", "</user>").size(), 31u);
 
     auto before = places(ma, kMe);
@@ -494,7 +482,7 @@ TEST(LivingWorld, SameSeedSameWorldAndFriendsMoveAsTimePasses) {
     for (size_t k = 1; k < before.size(); ++k)
         changed += attribute(before[k], "carid") != attribute(after[k], "carid");
     EXPECT_GT(changed, 0);
-    EXPECT_FALSE(records(ma.get("/cgi-bin/parker_user_dynamic?type=2"), "<li>", "</li>").empty());
+    EXPECT_FALSE(records(ma.get(newsFeedPath(NewsFeed::lot)), "<li>", "</li>").empty());
 }
 
 } // namespace

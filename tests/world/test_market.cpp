@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/friends_protocol.h"
+#include "game/lot_protocol.h"
+#include "game/market_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/fields.h"
@@ -62,7 +65,7 @@ std::map<int, CutModel> cutCatalogue(std::string s, std::vector<std::string>& ca
 TEST(Catalogue, TheScriptCutsIntoEveryModelAndCategory) {
     RunningWorld world(0);
     GameClient anonymous(world.port);
-    std::string script = anonymous.get("/voxahome_v2/parker/js/cars.js");
+    std::string script = anonymous.get(kCatalogueScriptPath);
     ASSERT_EQ(anonymous.status(), 200);
     std::vector<std::string> categories;
     auto cut = cutCatalogue(script, categories);
@@ -106,21 +109,18 @@ TEST(Pictures, LogosAndCarsPerModelAndColour) {
     int missing = 1;
     while (modelHasColour(model, missing))
         ++missing;
+    const std::string number = std::to_string(model.number);
     const struct {
         std::string path;
         int status;
         uint32_t width, height;
     } cases[] = {
-        {"/voxahome_v2/parker/logo/" + std::to_string(model.number) + "_002.png", 200, 30, 30},
-        {"/voxahome_v2/parker/cars/" + std::to_string(model.number) + "_" +
-             std::to_string(model.colours[0]) + "_002.png",
-         200, 300, 200},
-        {"/voxahome_v2/parker/cars/" + std::to_string(model.number) + "_" +
-             std::to_string(missing) + "_002.png",
-         404, 0, 0},
-        {"/voxahome_v2/parker/logo/999_002.png", 404, 0, 0},
-        {"/voxahome_v2/parker/logo/0_002.png", 404, 0, 0},
-        {"/voxahome_v2/parker/logo/1_001.png", 404, 0, 0},
+        {carLogoPath(number), 200, 30, 30},
+        {carPicturePath(number, std::to_string(model.colours[0])), 200, 300, 200},
+        {carPicturePath(number, std::to_string(missing)), 404, 0, 0},
+        {carLogoPath("999"), 404, 0, 0},
+        {carLogoPath("0"), 404, 0, 0},
+        {std::string(kMarketFilesFolder) + "logo/1_001.png", 404, 0, 0},
     };
     for (const auto& c : cases) {
         std::string body = anonymous.get(c.path);
@@ -149,8 +149,8 @@ TEST(Market, BuyingChecksModelColourLevelAndCash) {
     const CarModelInfo* tooHigh = firstModel([](const CarModelInfo& m) { return m.level > 6; });
     ASSERT_TRUE(cheap && tooDear && tooHigh);
     auto buy = [&](const CarModelInfo& m, int colour) {
-        return me.post("/cgi-bin/parker_user_newcar", "cmd=105&carno=" + std::to_string(m.number) +
-                                                          "&carcolor=" + std::to_string(colour));
+        return me.post(kNewCarPath, "cmd=105&carno=" + std::to_string(m.number) +
+                                        "&carcolor=" + std::to_string(colour));
     };
     int missing = 1;
     while (modelHasColour(*cheap, missing))
@@ -162,8 +162,8 @@ TEST(Market, BuyingChecksModelColourLevelAndCash) {
         {"level", buy(*tooHigh, tooHigh->colours[0]), "-32002"},
         {"cash", buy(*tooDear, tooDear->colours[0]), "-32001"},
         {"colour", buy(*cheap, missing), "-32003"},
-        {"model", me.post("/cgi-bin/parker_user_newcar", "cmd=105&carno=601&carcolor=1"), "-32003"},
-        {"fields", me.post("/cgi-bin/parker_user_newcar", "cmd=105&carno=&carcolor=1"), "-1002"},
+        {"model", me.post(kNewCarPath, "cmd=105&carno=601&carcolor=1"), "-32003"},
+        {"fields", me.post(kNewCarPath, "cmd=105&carno=&carcolor=1"), "-1002"},
     };
     for (const auto& r : refusals) {
         EXPECT_EQ(attribute(r.reply, "code"), r.code) << r.name;
@@ -172,7 +172,7 @@ TEST(Market, BuyingChecksModelColourLevelAndCash) {
 
     std::string reply = buy(*cheap, cheap->colours[0]);
     ASSERT_EQ(attribute(reply, "code"), "0");
-    std::string info = me.get("/cgi-bin/parker_user_info?uin=100001&field=0|3");
+    std::string info = me.get(carPagePath("100001"));
     EXPECT_EQ(attribute(info, "cash"), std::to_string(30000 - cheap->price));
     EXPECT_EQ(attribute(info, "icarnum"), "5");
     EXPECT_NE(info.find("carid=\"" + attribute(reply, "carid") + "\""), std::string::npos);
@@ -183,10 +183,10 @@ TEST(Market, ExchangeChangesTheModelOfOnesOwnCar) {
     GameClient me = world.signedIn();
     const CarModelInfo& target = *findCarModel(2);
     std::string body = "cmd=107&carno=2&carcolor=" + std::to_string(target.colours[0]) + "&carid=";
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_newcar", body + "2000001"), "code"), "0");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_newcar", body + "1"), "code"), "-32004");
-    EXPECT_EQ(attribute(me.post("/cgi-bin/parker_user_newcar", body), "code"), "-32004");
-    std::string info = me.get("/cgi-bin/parker_user_info?field=3");
+    EXPECT_EQ(attribute(me.post(kNewCarPath, body + "2000001"), "code"), "0");
+    EXPECT_EQ(attribute(me.post(kNewCarPath, body + "1"), "code"), "-32004");
+    EXPECT_EQ(attribute(me.post(kNewCarPath, body), "code"), "-32004");
+    std::string info = me.get(kMyCarsPath);
     EXPECT_EQ(attribute(records(info, "<car carno", "</car>").at(0), "carno"), "2");
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <set>
 
+#include "game/friends_protocol.h"
+#include "game/lot_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "text/encoding.h"
 #include "text/entities.h"
@@ -29,7 +31,7 @@ TEST(Pages, ReadAsTheAssistantCutsThem) {
     GameClient me = world.signedIn();
     const std::string myNick = utf8ToLocal("停车达人");
 
-    std::string friends = page(me, "/cgi-bin/parker_user_friendpark");
+    std::string friends = page(me, kFriendListPath);
     RecordPattern users("<user.*?</user>");
     auto userRecords = users.records(friends);
     ASSERT_EQ(userRecords.size(), 9u);
@@ -41,7 +43,7 @@ TEST(Pages, ReadAsTheAssistantCutsThem) {
             EXPECT_FALSE(value(u, name).empty()) << name << " in " << u;
 
     // The page's money comes before any place's getmoney.
-    std::string lot = page(me, "/cgi-bin/parker_user_front?uin=100001");
+    std::string lot = page(me, lotPagePath("100001"));
     EXPECT_EQ(value(lot, "money"), "30000");
     EXPECT_EQ(value(lot, "isDirty"), "0");
     EXPECT_FALSE(value(lot, "regtime").empty());
@@ -56,7 +58,7 @@ TEST(Pages, ReadAsTheAssistantCutsThem) {
     }
 
     // Own cars are cut up to reportUin=, and every field they need comes first.
-    std::string mine = page(me, "/cgi-bin/parker_user_info?field=3");
+    std::string mine = page(me, kMyCarsPath);
     RecordPattern ownCars("<car carno.*?reportUin=");
     auto cars = ownCars.records(mine);
     ASSERT_EQ(cars.size(), 4u);
@@ -65,7 +67,7 @@ TEST(Pages, ReadAsTheAssistantCutsThem) {
             EXPECT_FALSE(value(c, name).empty()) << name << " in " << c;
 
     std::string friendUin = std::string(value(userRecords[1], "uin"));
-    std::string theirs = page(me, "/cgi-bin/parker_user_info?uin=" + friendUin + "&field=0|3");
+    std::string theirs = page(me, carPagePath(friendUin));
     EXPECT_FALSE(value(theirs, "cash").empty());
     EXPECT_FALSE(value(theirs, "icarnum").empty());
     RecordPattern friendCars("<car carno.*?</car>");
@@ -82,10 +84,9 @@ TEST(Pages, ReportersOfADefaultWorldDecodeToAccountsSeparatedByBars) {
     RecordPattern carPattern("<car carno.*?</car>");
     RecordPattern userPattern("<user.*?</user>");
     std::map<size_t, int> carsByReporters;
-    std::string friends = page(me, "/cgi-bin/parker_user_friendpark");
+    std::string friends = page(me, kFriendListPath);
     for (std::string_view u : userPattern.records(friends)) {
-        std::string info = page(
-            me, "/cgi-bin/parker_user_info?uin=" + std::string(value(u, "uin")) + "&field=0|3");
+        std::string info = page(me, carPagePath(value(u, "uin")));
         for (std::string_view c : carPattern.records(info)) {
             std::string raw = value(c, "reportUin");
             if (raw.empty())

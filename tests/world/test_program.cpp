@@ -5,6 +5,7 @@
 #include <memory>
 #include <sys/wait.h>
 
+#include "game/friends_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "world/options.h"
 
@@ -110,7 +111,7 @@ TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
 
     GameClient me(port);
     ASSERT_TRUE(me.signIn("123456", "pw"));
-    EXPECT_EQ(records(me.get("/cgi-bin/parker_user_friendpark"), "<user", "</user>").size(), 6u);
+    EXPECT_EQ(records(me.get(kFriendListPath), "<user", "</user>").size(), 6u);
 }
 
 } // namespace

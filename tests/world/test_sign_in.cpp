@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "game/commands_protocol.h"
+#include "game/friends_protocol.h"
+#include "game/login_protocol.h"
+#include "game/lot_protocol.h"
+#include "game/market_protocol.h"
+#include "game/messages_protocol.h"
+#include "game/news_protocol.h"
 #include "tests/support/world_fixture.h"
 #include "text/digest.h"
 
 using namespace world;
 
 namespace {
-
-const std::string kSuccess = "\xB5\xC7\xC2\xBD\xB3\xC9\xB9\xA6"; // 登陆成功 in GBK
-
-std::string loginBody(const std::string& uin, const std::string& hash, const std::string& code) {
-    return "u1=http%3A%2F%2F127.0.0.1%2Fok&fp=loginerroralert&h=1&u=" + uin + "&p=" + hash +
-           "&verifycode=" + code + "&aid=15000101&from_ui=1";
-}
 
 TEST(SignIn, ChecksAccountPasswordAndTheCodeOfThePicture) {
     RunningWorld world;
@@ -36,11 +36,11 @@ TEST(SignIn, ChecksAccountPasswordAndTheCodeOfThePicture) {
     for (const auto& c : cases) {
         GameClient client(world.port);
         if (c.fetchPicture)
-            client.get("/getimage");
+            client.get(kCodePicturePath);
         std::string reply = client.post(
-            "/login", loginBody(c.uin, loginHash(md5Thrice(c.password), c.code), c.code));
-        EXPECT_EQ(reply.find(kSuccess) != std::string::npos, c.success) << c.name;
-        std::string lot = client.get("/cgi-bin/parker_user_info?field=3");
+            kLoginPath, loginBody(c.uin, loginHash(md5Thrice(c.password), c.code), c.code));
+        EXPECT_EQ(isLoginSuccess(reply), c.success) << c.name;
+        std::string lot = client.get(kMyCarsPath);
         EXPECT_EQ(attribute(lot, "code") == "0", c.success) << c.name;
     }
 }
@@ -48,19 +48,19 @@ TEST(SignIn, ChecksAccountPasswordAndTheCodeOfThePicture) {
 TEST(SignIn, APictureCodeServesOneAttemptOnly) {
     RunningWorld world;
     GameClient client(world.port);
-    client.get("/getimage");
+    client.get(kCodePicturePath);
     std::string body = loginBody("100001", loginHash(md5Thrice("wrong"), "ABCD"), "ABCD");
-    EXPECT_EQ(client.post("/login", body).find(kSuccess), std::string::npos);
+    EXPECT_FALSE(isLoginSuccess(client.post(kLoginPath, body)));
     body = loginBody("100001", loginHash(md5Thrice("secret"), "ABCD"), "ABCD");
-    EXPECT_EQ(client.post("/login", body).find(kSuccess), std::string::npos);
-    client.get("/getimage");
-    EXPECT_NE(client.post("/login", body).find(kSuccess), std::string::npos);
+    EXPECT_FALSE(isLoginSuccess(client.post(kLoginPath, body)));
+    client.get(kCodePicturePath);
+    EXPECT_TRUE(isLoginSuccess(client.post(kLoginPath, body)));
 }
 
 TEST(SignIn, ThePictureIsAPngAndSetsItsCookie) {
     RunningWorld world;
     httplib::Client raw("127.0.0.1", world.port);
-    auto res = raw.Get("/getimage");
+    auto res = raw.Get(kCodePicturePath);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
@@ -74,19 +74,17 @@ TEST(SignIn, GamePathsAnswerOnlyWithAValidSession) {
         bool post;
         std::string path, body, record;
     } paths[] = {
-        {false, "/cgi-bin/parker_user_front?uin=100001", "", "<p type"},
-        {false, "/cgi-bin/parker_user_friendpark", "", "<user"},
-        {false, "/cgi-bin/parker_user_info?field=3", "", "<car carno"},
-        {false, "/cgi-bin/parker_user_report_history", "", "<opuin"},
-        {false, "/cgi-bin/parker_user_dynamic?type=1", "", "<ul>"},
-        {true, "/cgi-bin/parker_user_action",
-         "parkno=2&carnum=2&cmd=101&pid=0&carid=2000003&opuin=1", ""},
-        {true, "/cgi-bin/parker_user_pin", "words=x&note=0&type=0&cmd=102&carid=1&parkno=2&opuin=1",
-         ""},
-        {true, "/cgi-bin/parker_user_report", "cmd=103&parkno=2&uin=1&opuin=1&carid=1", ""},
-        {true, "/cgi-bin/parker_user_newcar", "cmd=105&carno=1&carcolor=1", ""},
-        {true, "/cgi-bin/parker_user_sendmsg", "type=0&words=hi&id=1&note=0&touin=1", ""},
-        {true, "/cgi-bin/parker_user_register", "uin=NaN", ""},
+        {false, lotPagePath("100001"), "", "<p type"},
+        {false, kFriendListPath, "", "<user"},
+        {false, kMyCarsPath, "", "<car carno"},
+        {false, kReportHistoryPath, "", "<opuin"},
+        {false, newsFeedPath(NewsFeed::cars), "", "<ul>"},
+        {true, kParkPath, "parkno=2&carnum=2&cmd=101&pid=0&carid=2000003&opuin=1", ""},
+        {true, kTicketPath, "words=x&note=0&type=0&cmd=102&carid=1&parkno=2&opuin=1", ""},
+        {true, kReportPath, "cmd=103&parkno=2&uin=1&opuin=1&carid=1", ""},
+        {true, kNewCarPath, "cmd=105&carno=1&carcolor=1", ""},
+        {true, kSendMessagePath, "type=0&words=hi&id=1&note=0&touin=1", ""},
+        {true, kRegisterPath, kRegisterBody, ""},
     };
     httplib::Client anonymous("127.0.0.1", world.port);
     httplib::Headers forged = {{"Cookie", "vsession=00112233445566778899aabbccddeeff"}};
