@@ -34,6 +34,7 @@
 #include "ui/code_prompt.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -325,6 +326,10 @@ void printActivity(const std::string& line) {
     std::fflush(stdout);
 }
 
+void printNotice(const std::string& text) {
+    std::fprintf(stderr, "voxa-assistant: %s\n", shown(text, stderr).c_str());
+}
+
 void reportLostActivity(const std::string& line) {
     std::fprintf(stderr, "voxa-assistant: %s: %s\n",
                  shown(utf8ToLocal("记录写入失败"), stderr).c_str(), shown(line, stderr).c_str());
@@ -337,6 +342,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     // core file and no other process of the same user may read them.
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     HeadlessRuntime headless;
+    setUnsavedNoticePrinter(printNotice);
     if (!watchSignals()) {
         std::fprintf(stderr, "voxa-assistant: cannot watch for signals\n");
         return 1;
@@ -381,8 +387,9 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     }
     {
         AccountStore store;
-        if (store.open(storePath))
-            rememberAccount(store, result);
+        store.open(storePath);
+        if (!rememberAccount(store, result))
+            reportUnsavedChange(store.failure());
     }
     std::fprintf(stderr, "voxa-assistant: signed in as %s\n", result.account.c_str());
     setActivityEcho(printActivity);

@@ -344,6 +344,24 @@ TEST(Headless, AnAnswerFileLeftFromAnEarlierPictureIsNotTaken) {
     EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
 }
 
+TEST(Headless, AStoreThatKeepsNothingIsToldOnceOnStandardError) {
+    RunningWorld world(6, 0);
+    TemporaryFolder folder("headless");
+    std::ofstream(folder.file("use.edb")) << "not a store";
+    ::chmod(folder.file("use.edb").c_str(), 0600);
+    HeadlessRun run(folder, world.port, {.options = {"--password-stdin"}});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitErrors("signed in as 100001")) << run.errors();
+    // The account was not remembered, and the page's settings cannot be kept.
+    EXPECT_TRUE(run.awaitErrors("voxa-assistant: 设置未能保存：文件格式不对\n")) << run.errors();
+    EXPECT_EQ(run.stop(SIGTERM), 0);
+    const std::string errors = run.errors();
+    EXPECT_EQ(errors.find("设置未能保存"), errors.rfind("设置未能保存")) << "told once: " << errors;
+}
+
 // Another process of the same user may not read the run's memory (where the
 // password and its digest pass): the kernel then hands the process's /proc
 // entries to root. Seen from root only when the run is another user's.
