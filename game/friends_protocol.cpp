@@ -7,6 +7,7 @@
 #include "text/encoding.h"
 #include "text/fields.h"
 #include "text/numbers.h"
+#include "text/support.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ const std::string& fullLotText() {
 }
 
 std::vector<std::string> friendListCells(const FriendRecord& f) {
-    const int64_t total = textToInteger(f.cash) + textToInteger(f.carprice);
+    const int64_t total = saturatingAdd(textToInteger(f.cash), textToInteger(f.carprice));
     std::vector<std::string> cells;
     cells.reserve(9);
     cells.push_back(f.uin);

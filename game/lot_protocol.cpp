@@ -8,6 +8,7 @@
 #include "text/encoding.h"
 #include "text/fields.h"
 #include "text/numbers.h"
+#include "text/support.h"
 
 namespace {
 
@@ -123,10 +124,8 @@ RankingTexts rankingTextsOf(int row, std::string_view carTotal, std::string_view
     markTenThousands(texts.carTotal);
     texts.place = utf8ToLocal("第") + std::to_string(row + 1) + utf8ToLocal("名");
     if (moneyAbove) {
-        int64_t gap = 0;
-        if (__builtin_sub_overflow(textToInteger(*moneyAbove), textToInteger(money), &gap))
-            gap = textToInteger(money) < 0 ? INT64_MAX : INT64_MIN;
-        texts.gap = std::to_string(gap);
+        texts.gap =
+            std::to_string(saturatingSubtract(textToInteger(*moneyAbove), textToInteger(money)));
         markTenThousands(texts.gap);
     } else {
         texts.gap = "-";

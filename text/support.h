@@ -36,3 +36,8 @@ int compareTexts(const char* a, const char* b);
 // Rounds toward zero. Values beyond the 64-bit range give the nearest limit,
 // and NaN gives 0.
 int64_t truncateToInteger(double value);
+
+// a + b and a - b, where a result beyond the 64-bit range gives the nearest
+// limit: the game's figures may be as large as a reply cares to make them.
+int64_t saturatingAdd(int64_t a, int64_t b);
+int64_t saturatingSubtract(int64_t a, int64_t b);

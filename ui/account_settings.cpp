@@ -13,6 +13,7 @@
 #include "text/encoding.h"
 #include "ui/account_settings_store.h"
 #include "ui/account_store.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -104,18 +105,28 @@ void fillList(ListView& list, const std::vector<AccountSettingsStore::ListRow>& 
     }
 }
 
-void keepAddedRow(const ListView& list, std::string_view name, int row) {
-    AccountSettingsStore* store = live().storeOfPlayer();
-    if (store && row >= 0)
-        store->addListRow(
-            live().player, name,
-            {list.cellText(row, kSettingsFriendUin), list.cellText(row, kSettingsFriendNick)});
+// A change the store did not keep is told to the player, once a run.
+void checkKept(MainWindow& main, const AccountSettingsStore& store, bool kept) {
+    if (kept)
+        return;
+    reportUnsavedChange(store.failure());
+    showUnsavedNotice(main);
 }
 
-void keepRemovedRow(std::string_view name, const std::optional<std::string>& account) {
+void keepAddedRow(MainWindow& main, const ListView& list, std::string_view name, int row) {
+    AccountSettingsStore* store = live().storeOfPlayer();
+    if (store && row >= 0)
+        checkKept(main, *store,
+                  store->addListRow(live().player, name,
+                                    {list.cellText(row, kSettingsFriendUin),
+                                     list.cellText(row, kSettingsFriendNick)}));
+}
+
+void keepRemovedRow(MainWindow& main, std::string_view name,
+                    const std::optional<std::string>& account) {
     AccountSettingsStore* store = live().storeOfPlayer();
     if (store && account)
-        store->removeListRow(live().player, name, *account);
+        checkKept(main, *store, store->removeListRow(live().player, name, *account));
 }
 
 } // namespace
@@ -141,6 +152,9 @@ void restoreAccountSettings(MainWindow& main) {
     settings.store.open(accountSettingsFile());
     if (settings.player.empty())
         return;
+    // A write-protected file opens for reading: the page shows what it holds,
+    // and the player learns now that changes will not be kept.
+    checkKept(main, settings.store, !settings.store.readOnly());
     settings.restoring = true;
     const std::map<std::string, std::string> stored = settings.store.options(settings.player);
     forEachOption(main, [&stored](const char* name, auto& control) {
@@ -162,21 +176,21 @@ void saveAccountOptions(MainWindow& main) {
     forEachOption(main, [&values](const char* name, const auto& control) {
         values.emplace_back(name, valueOf(control));
     });
-    store->saveOptions(live().player, values);
+    checkKept(main, *store, store->saveOptions(live().player, values));
 }
 
 void addNoTicketFriend(MainWindow& main) {
-    keepAddedRow(main.超级列表框_不贴条列表, kNoTicketList, addToNoTicketList(main));
+    keepAddedRow(main, main.超级列表框_不贴条列表, kNoTicketList, addToNoTicketList(main));
 }
 
 void addNoParkFriend(MainWindow& main) {
-    keepAddedRow(main.超级列表框_设置不停车列表, kNoParkList, addToNoParkList(main));
+    keepAddedRow(main, main.超级列表框_设置不停车列表, kNoParkList, addToNoParkList(main));
 }
 
 void removeNoTicketFriend(MainWindow& main) {
-    keepRemovedRow(kNoTicketList, removeFromNoTicketList(main));
+    keepRemovedRow(main, kNoTicketList, removeFromNoTicketList(main));
 }
 
 void removeNoParkFriend(MainWindow& main) {
-    keepRemovedRow(kNoParkList, removeFromNoParkList(main));
+    keepRemovedRow(main, kNoParkList, removeFromNoParkList(main));
 }

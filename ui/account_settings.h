@@ -17,7 +17,9 @@ void setAccountSettingsFile(std::string path);
 // After a successful login: fills the settings page with what the signed-in
 // player left there (options never changed take the window's initial values)
 // and replaces both lists with the player's rows. From then on every change
-// of the page is written for that player, until the next restore.
+// of the page is written for that player, until the next restore. A change
+// the store does not keep, or a store that opened for reading only, is told
+// once (store_notice.h).
 void restoreAccountSettings(MainWindow& main);
 
 // An option of the settings page changed: the options are written for the

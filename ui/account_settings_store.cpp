@@ -46,8 +46,7 @@ bool AccountSettingsStore::saveOptions(
     // IMMEDIATE takes the write lock at once, so a second copy's change waits
     // in the busy time-out instead of failing half-way.
     if (!store_.writable() || !storeExec(store_.db(), "BEGIN IMMEDIATE"))
-        return false;
-    bool written = true;
+        return store_.fail();
     for (const auto& [name, value] : options) {
         StoreStatement upsert(store_.db(), "INSERT INTO account_options (player, name, value)"
                                            " VALUES (?1, ?2, ?3)"
@@ -55,10 +54,15 @@ bool AccountSettingsStore::saveOptions(
         upsert.bind(1, player);
         upsert.bind(2, name);
         upsert.bind(3, value);
-        written = written && upsert.step() == SQLITE_DONE;
+        if (upsert.step() != SQLITE_DONE) {
+            store_.fail();
+            storeExec(store_.db(), "ROLLBACK");
+            return false;
+        }
     }
-    if (written && storeExec(store_.db(), "COMMIT"))
+    if (storeExec(store_.db(), "COMMIT"))
         return true;
+    store_.fail();
     storeExec(store_.db(), "ROLLBACK");
     return false;
 }
@@ -78,7 +82,7 @@ AccountSettingsStore::listRows(std::string_view player, std::string_view list) c
 bool AccountSettingsStore::addListRow(std::string_view player, std::string_view list,
                                       const ListRow& row) {
     if (!store_.writable())
-        return false;
+        return store_.fail();
     StoreStatement insert(store_.db(),
                           "INSERT OR IGNORE INTO account_list_rows"
                           " (player, list, account, nickname) VALUES (?1, ?2, ?3, ?4)");
@@ -86,17 +90,17 @@ bool AccountSettingsStore::addListRow(std::string_view player, std::string_view 
     insert.bind(2, list);
     insert.bind(3, row.account);
     insert.bind(4, row.nickname);
-    return insert.step() == SQLITE_DONE;
+    return insert.step() == SQLITE_DONE || store_.fail();
 }
 
 bool AccountSettingsStore::removeListRow(std::string_view player, std::string_view list,
                                          std::string_view account) {
     if (!store_.writable())
-        return false;
+        return store_.fail();
     StoreStatement remove(store_.db(), "DELETE FROM account_list_rows"
                                        " WHERE player = ?1 AND list = ?2 AND account = ?3");
     remove.bind(1, player);
     remove.bind(2, list);
     remove.bind(3, account);
-    return remove.step() == SQLITE_DONE;
+    return remove.step() == SQLITE_DONE || store_.fail();
 }

@@ -34,6 +34,10 @@ public:
     bool open(const std::string& path);
     bool isOpen() const { return store_.isOpen(); }
     void close();
+    // Whether the file is open for reading only: no change is kept.
+    bool readOnly() const { return store_.readOnly(); }
+    // Why the open or the latest change failed (StoreConnection::failure).
+    int failure() const { return store_.failure(); }
 
     // The options stored for a player, by name.
     std::map<std::string, std::string> options(std::string_view player) const;

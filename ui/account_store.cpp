@@ -37,7 +37,8 @@ std::vector<AccountStore::Entry> AccountStore::list() const {
 }
 
 std::optional<std::string> AccountStore::findPass(std::string_view id) const {
-    StoreStatement query(store_.db(), "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
+    StoreStatement query(store_.db(),
+                         "SELECT pass FROM accounts WHERE id = ?1 ORDER BY record LIMIT 1");
     query.bind(1, id);
     if (query.step() == SQLITE_ROW)
         return query.column(0);
@@ -46,15 +47,18 @@ std::optional<std::string> AccountStore::findPass(std::string_view id) const {
 
 bool AccountStore::append(std::string_view id, std::string_view pass) {
     if (!store_.writable())
-        return false;
+        return store_.fail();
     StoreStatement insert(store_.db(), "INSERT INTO accounts (id, pass) VALUES (?1, ?2)");
     insert.bind(1, id);
     insert.bind(2, pass);
-    return insert.step() == SQLITE_DONE;
+    return insert.step() == SQLITE_DONE || store_.fail();
 }
 
 bool AccountStore::clear() {
-    return store_.isOpen() && (!store_.db() || storeExec(store_.db(), "DELETE FROM accounts"));
+    if (!store_.isOpen())
+        return store_.fail();
+    return !store_.db() || (!store_.readOnly() && storeExec(store_.db(), "DELETE FROM accounts")) ||
+           store_.fail();
 }
 
 std::string defaultAccountStorePath() {

@@ -31,6 +31,10 @@ public:
     bool open(const std::string& path);
     bool isOpen() const { return store_.isOpen(); }
     void close();
+    // Whether the file is open for reading only: no account is added.
+    bool readOnly() const { return store_.readOnly(); }
+    // Why the open or the latest change failed (StoreConnection::failure).
+    int failure() const { return store_.failure(); }
 
     std::vector<Entry> list() const;
     // The "pass" of the first record whose "id" equals id.

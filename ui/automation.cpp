@@ -11,6 +11,7 @@
 #include "image/state.h"
 #include "text/fields.h"
 #include "text/numbers.h"
+#include "text/support.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ void ageCounters(ListView& list) {
         const std::string minutes = list.cellText(row, kMinutesColumn);
         if (minutes.empty())
             continue;
-        const int64_t aged = textToInteger(minutes) + 1;
+        const int64_t aged = saturatingAdd(textToInteger(minutes), 1);
         list.setCellText(row, kMinutesColumn, std::to_string(aged));
         list.setCellText(row, kDurationColumn, formatHoursMinutes(aged));
     }

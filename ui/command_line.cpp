@@ -68,11 +68,15 @@ public:
                                                "outcome is printed.")};
     QCommandLineOption account{QStringLiteral("account"),
                                QStringLiteral("The account that --headless signs in with; its "
-                                              "password remembered from an earlier login."),
+                                              "password's digest remembered in the account store "
+                                              "(use.edb) from an earlier login."),
                                QStringLiteral("N")};
     QCommandLineOption passwordStdin{
         QStringLiteral("password-stdin"),
-        QStringLiteral("With --headless: the password is the first line of standard input.")};
+        QStringLiteral("With --headless: the password is the first line of standard input (not "
+                       "shown while it is typed on a terminal). After the login its digest, "
+                       "which signs in like the password, is remembered in the account store "
+                       "(use.edb), readable by its owner only.")};
 };
 
 // The headless options: --account and --password-stdin only with --headless,

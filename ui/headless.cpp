@@ -10,8 +10,10 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -27,11 +29,13 @@
 #include "text/encoding.h"
 #include "text/private_files.h"
 #include "text/support.h"
+#include "text/terminal.h"
 #include "ui/account_store.h"
 #include "ui/activity_sink.h"
 #include "ui/code_prompt.h"
 #include "ui/login_session.h"
 #include "ui/startup.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -40,8 +44,12 @@ constexpr int kWaitStepMs = 50;
 // Wrong codes or a wrong password: the login is tried this often.
 constexpr int kLoginAttempts = 3;
 
-std::string shown(const std::string& gbk) {
-    return localToUtf8(gbk);
+// A text as it goes to `stream`: in UTF-8, and on a terminal without the
+// control characters that the game's words could carry (the store keeps
+// them as they came).
+std::string shown(const std::string& gbk, std::FILE* stream) {
+    const std::string text = localToUtf8(gbk);
+    return ::isatty(::fileno(stream)) ? terminalSafeText(text) : text;
 }
 
 // A signal asked the run to end.
@@ -74,7 +82,19 @@ public:
     void showModal(Window&) override {}
     MessageAnswer messageBox(const std::string& text, const std::string& title,
                              MessageButtons buttons, bool) override {
-        std::fprintf(stderr, "%s: %s\n", shown(title).c_str(), shown(text).c_str());
+        // Each line of the box on a line of its own.
+        std::string_view rest = text;
+        for (;;) {
+            const size_t end = rest.find('\n');
+            std::string_view part = rest.substr(0, end);
+            if (part.ends_with('\r'))
+                part.remove_suffix(1);
+            std::fprintf(stderr, "%s: %s\n", shown(title, stderr).c_str(),
+                         shown(std::string(part), stderr).c_str());
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
         return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
     bool windowActive() override { return false; }
@@ -195,6 +215,11 @@ std::string readCode(const std::string& command) {
     const std::filesystem::path folder = codeFolder();
     const std::filesystem::path picture = folder.empty() ? "" : folder / "code.png";
     const std::filesystem::path answer = folder.empty() ? "" : folder / "code.txt";
+    // An answer left from an earlier picture would be taken for this one's
+    // and use up a try.
+    std::error_code ignored;
+    if (!answer.empty())
+        std::filesystem::remove(answer, ignored);
     // Fetched even when it cannot be saved: the picture starts the code's
     // check at the server.
     const std::string pictureBytes = fetchVerificationPicture();
@@ -205,8 +230,8 @@ std::string readCode(const std::string& command) {
         const std::string where = saved ? utf8ToLocal("图片：") + picture.string() : std::string();
         runtime().notify(title, codeNotificationText(command, where));
         for (;;) {
-            std::fprintf(stderr, "%s %s\n%s", shown(codeNotificationText(command)).c_str(),
-                         shown(where).c_str(), input().terminal() ? "> " : "");
+            std::fprintf(stderr, "%s %s\n%s", shown(codeNotificationText(command), stderr).c_str(),
+                         shown(where, stderr).c_str(), input().terminal() ? "> " : "");
             std::fflush(stderr);
             std::optional<std::string> line = input().next(true);
             if (!line)
@@ -223,9 +248,51 @@ std::string readCode(const std::string& command) {
     const std::string where = utf8ToLocal("图片：") + picture.string() +
                               utf8ToLocal("，把验证码写入：") + answer.string();
     runtime().notify(title, codeNotificationText(command, where));
-    std::fprintf(stderr, "%s%s\n", shown(codeNotificationText(command)).c_str(),
-                 shown(where).c_str());
+    std::fprintf(stderr, "%s%s\n", shown(codeNotificationText(command), stderr).c_str(),
+                 shown(where, stderr).c_str());
     return waitForAnswerFile(answer);
+}
+
+// A terminal's echo, off while the object lives; its settings as they were
+// afterwards, whatever way the reading ends.
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : fd_(fd) {
+        if (::tcgetattr(fd_, &saved_) != 0)
+            return;
+        termios quiet = saved_;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+        active_ = ::tcsetattr(fd_, TCSANOW, &quiet) == 0;
+    }
+    ~EchoOff() {
+        if (active_)
+            ::tcsetattr(fd_, TCSANOW, &saved_);
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    int fd_;
+    termios saved_ = {};
+    bool active_ = false;
+};
+
+// The password typed on standard input: asked for, and not shown, when it is
+// a terminal.
+std::optional<std::string> readPassword(const std::string& account) {
+    if (!input().terminal())
+        return input().next(false);
+    std::optional<std::string> password;
+    {
+        // Off before the prompt: what is typed as soon as it shows stays unseen.
+        EchoOff quiet(STDIN_FILENO);
+        std::fprintf(stderr, "Password for account %s: ", account.c_str());
+        std::fflush(stderr);
+        password = input().next(false);
+    }
+    // The line break typed after it was not shown either.
+    std::fputc('\n', stderr);
+    return password;
 }
 
 // The digest that signs in: from the password on standard input, or the
@@ -233,7 +300,7 @@ std::string readCode(const std::string& command) {
 std::optional<std::string> signInDigest(const AssistantCommandLine& line,
                                         const std::string& storePath) {
     if (line.passwordStdin) {
-        std::optional<std::string> password = input().next(false);
+        std::optional<std::string> password = readPassword(line.account);
         if (!password)
             return std::nullopt;
         return passwordDigest(trimSpaces(utf8ToLocal(*password)));
@@ -258,19 +325,27 @@ bool watchSignals() {
 }
 
 void printActivity(const std::string& line) {
-    std::fprintf(stdout, "%s\n", shown(line).c_str());
+    std::fprintf(stdout, "%s\n", shown(line, stdout).c_str());
     std::fflush(stdout);
 }
 
+void printNotice(const std::string& text) {
+    std::fprintf(stderr, "voxa-assistant: %s\n", shown(text, stderr).c_str());
+}
+
 void reportLostActivity(const std::string& line) {
-    std::fprintf(stderr, "voxa-assistant: %s: %s\n", shown(utf8ToLocal("记录写入失败")).c_str(),
-                 shown(line).c_str());
+    std::fprintf(stderr, "voxa-assistant: %s: %s\n",
+                 shown(utf8ToLocal("记录写入失败"), stderr).c_str(), shown(line, stderr).c_str());
 }
 
 } // namespace
 
 int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
+    // The password and its digest pass through this process's memory: no
+    // core file and no other process of the same user may read them.
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     HeadlessRuntime headless;
+    setUnsavedNoticePrinter(printNotice);
     if (!watchSignals()) {
         std::fprintf(stderr, "voxa-assistant: cannot watch for signals\n");
         return 1;
@@ -305,7 +380,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
         result = signIn(line.account, *digest, code);
         if (!result.success)
             std::fprintf(stderr, "%s\n",
-                         shown(utf8ToLocal("登陆失败，请检查是否输入正确！")).c_str());
+                         shown(utf8ToLocal("登陆失败，请检查是否输入正确！"), stderr).c_str());
     }
     if (stopRequested)
         endRun();
@@ -315,8 +390,9 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     }
     {
         AccountStore store;
-        if (store.open(storePath))
-            rememberAccount(store, result);
+        store.open(storePath);
+        if (!rememberAccount(store, result))
+            reportUnsavedChange(store.failure());
     }
     std::fprintf(stderr, "voxa-assistant: signed in as %s\n", result.account.c_str());
     setActivityEcho(printActivity);

@@ -15,6 +15,7 @@
 #include "ui/account_settings.h"
 #include "ui/account_store.h"
 #include "ui/activity_sink.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -88,7 +89,8 @@ void signIn(LoginWindow& login, LoginSession& session, const std::function<void(
     if (!result.success)
         return;
     session.storedDigest.reset();
-    rememberAccount(session.store, result);
+    if (!rememberAccount(session.store, result))
+        reportUnsavedChange(session.store.failure());
     if (signedIn)
         signedIn();
     login.window.close();
@@ -113,7 +115,10 @@ void connectLoginHandlers(LoginSession& session, const std::string& storePath,
     login.登陆按钮.onClicked(
         [&session, &login, signedIn](const EventArgs&) { signIn(login, session, signedIn); });
     login.登陆按钮1.onClicked([](const EventArgs&) { runtime().exitProgram(0); });
-    login.按钮10.onClicked([&session](const EventArgs&) { session.store.clear(); });
+    login.按钮10.onClicked([&session](const EventArgs&) {
+        if (!session.store.clear())
+            reportUnsavedChange(session.store.failure());
+    });
 }
 
 } // namespace
@@ -169,13 +174,13 @@ void showSignedInPlayer(MainWindow& main) {
     fetchMyCars(main);
 }
 
-void rememberAccount(AccountStore& store, const LoginResult& result) {
+bool rememberAccount(AccountStore& store, const LoginResult& result) {
     // A stored password is never replaced.
-    if (!store.findPass(result.account))
-        store.append(result.account, result.passwordDigest);
+    return store.findPass(result.account) || store.append(result.account, result.passwordDigest);
 }
 
 void finishSignIn(MainWindow& main, const std::string& storePath) {
+    showUnsavedNotice(main);
     raiseEarningsLabels(main);
     startActivityLog(main, storePath, programState().loginAccount);
     showSignedInPlayer(main);
@@ -185,4 +190,5 @@ void showLoginWindow(MainWindow& main) {
     const std::string storePath = defaultAccountStorePath();
     runLoginWindow(storePath, [&main, &storePath] { finishSignIn(main, storePath); });
     updateSignInMenu(main);
+    showUnsavedNotice(main);
 }

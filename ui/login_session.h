@@ -24,8 +24,9 @@ void runLoginWindow(const std::string& storePath, const std::function<Window*()>
 void showSignedInPlayer(MainWindow& main);
 
 // Remembers a signed-in account's digest in the store, unless the account is
-// stored already (a stored password is never replaced).
-void rememberAccount(AccountStore& store, const LoginResult& result);
+// stored already (a stored password is never replaced). False when the store
+// did not take it (the store's failure() says why).
+bool rememberAccount(AccountStore& store, const LoginResult& result);
 
 // Everything a successful sign-in leads to, whichever way the player signed
 // in: the top strip's totals in front, the account's activity log (in the

@@ -1,10 +1,14 @@
 #include "ui/settings.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "text/support.h"
 
@@ -53,6 +57,55 @@ bool isIpv6Character(char c) {
 std::string_view lineName(std::string_view line) {
     std::string_view text = trimSpaces(line.substr(0, line.find('#')), kBlanks);
     return trimSpaces(text.substr(0, text.find('=')), kBlanks);
+}
+
+// Writes `bytes` to a file of a name no one else can have chosen beside
+// `path`, on the disk before it is renamed over `path`, so that a crash or a
+// full disk leaves the old file or the new one, and nothing planted in the
+// folder is written through. A file that was there keeps its permissions.
+bool replaceFile(const std::string& path, const std::string& bytes, std::string& error) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot write beside " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (struct stat old; ::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 0777);
+    size_t done = 0;
+    int problem = 0;
+    while (done < bytes.size() && problem == 0) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0)
+            done += static_cast<size_t>(wrote);
+        else if (wrote == 0)
+            problem = ENOSPC;
+        else if (errno != EINTR)
+            problem = errno;
+    }
+    if (problem == 0 && ::fsync(fd) != 0)
+        problem = errno;
+    if (::close(fd) != 0 && problem == 0)
+        problem = errno;
+    if (problem != 0) {
+        error = "cannot write " + temporary + ": " + std::strerror(problem);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot replace " + path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (const int dir =
+            ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 } // namespace
@@ -238,21 +291,5 @@ bool writeServerSettings(const std::string& path, const ServiceAddresses& addres
     const std::filesystem::path file(path);
     std::error_code ignored;
     std::filesystem::create_directories(file.parent_path(), ignored);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << kept;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return replaceFile(path, kept, error);
 }

@@ -85,7 +85,8 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
 // Writes the four service addresses and the proxy (none: no line) into the
 // settings file, in place of the lines that named any of them; every other
 // line stays as it was. The file and its folder are made when missing; the
-// new file replaces the old one whole, so a crash leaves one or the other.
+// new file is written to the disk under a fresh name beside the old one and
+// then replaces it whole, so a crash or a full disk leaves one or the other.
 // False, with a message, when it cannot be written.
 bool writeServerSettings(const std::string& path, const ServiceAddresses& addresses,
                          const std::string& proxy, std::string& error);

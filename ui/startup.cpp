@@ -13,6 +13,7 @@
 #include "ui/code_prompt.h"
 #include "ui/login_session.h"
 #include "ui/main_window_events.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error) {
     if (openMain() == nullptr)
         return nullptr;
     updateSignInMenu(main->form());
+    // A change of the login window the store did not keep.
+    showUnsavedNotice(main->form());
     loadCarCatalogue(main->form());
     return main;
 }

@@ -24,31 +24,44 @@ bool storeFileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-sqlite3* openStoreFile(const std::string& path, bool create, const char* schema) {
+sqlite3* openStoreFile(const std::string& path, bool create, const char* schema, int* failure) {
+    int ignored = SQLITE_OK;
+    int& cause = failure ? *failure : ignored;
+    cause = SQLITE_CANTOPEN;
     if (path.empty())
         return nullptr;
     if (create) {
         // The file is made here, owner-only, before SQLite sees it; SQLite
         // gives its journal the same mode.
         int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0 && errno != EEXIST) {
+            cause = errno == EROFS || errno == EACCES ? SQLITE_READONLY
+                    : errno == ENOSPC                 ? SQLITE_FULL
+                                                      : SQLITE_CANTOPEN;
             return nullptr;
+        }
         if (fd >= 0)
             ::close(fd);
     }
-    if (!ownFile(path))
+    if (!ownFile(path)) {
+        cause = SQLITE_PERM;
         return nullptr;
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-        SQLITE_OK) {
+    if (int opened = sqlite3_open_v2(path.c_str(), &db,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        opened != SQLITE_OK) {
+        cause = opened;
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_busy_timeout(db, kStoreBusyTimeoutMs);
     if (!storeExec(db, "PRAGMA synchronous=FULL") || !storeExec(db, schema)) {
+        cause = sqlite3_errcode(db);
         sqlite3_close(db);
         return nullptr;
     }
+    cause = SQLITE_OK;
     return db;
 }
 
@@ -62,9 +75,12 @@ bool StoreConnection::open(const std::string& path, bool missingIsEmpty) {
     if (path.empty())
         return false;
     if (storeFileExists(path) || !missingIsEmpty) {
-        db_ = openStoreFile(path, false, schema_);
+        db_ = openStoreFile(path, false, schema_, &failure_);
         if (!db_)
             return false;
+        readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+        if (readOnly_)
+            failure_ = SQLITE_READONLY;
     }
     opened_ = true;
     return true;
@@ -75,12 +91,22 @@ void StoreConnection::close() {
         sqlite3_close(db_);
     db_ = nullptr;
     opened_ = false;
+    readOnly_ = false;
+    failure_ = SQLITE_OK;
 }
 
 bool StoreConnection::writable() {
     if (opened_ && !db_)
-        db_ = openStoreFile(path_, true, schema_);
-    return opened_ && db_;
+        db_ = openStoreFile(path_, true, schema_, &failure_);
+    return opened_ && db_ && !readOnly_;
+}
+
+bool StoreConnection::fail() {
+    if (db_ && !readOnly_ && sqlite3_errcode(db_) != SQLITE_OK)
+        failure_ = sqlite3_errcode(db_);
+    else if (failure_ == SQLITE_OK)
+        failure_ = db_ ? SQLITE_ERROR : SQLITE_CANTOPEN;
+    return false;
 }
 
 bool storeExec(sqlite3* db, const char* sql) {

@@ -21,9 +21,12 @@ bool storeFileExists(const std::string& path);
 // Opens the store file at path and makes sure `schema` (the caller's tables)
 // stands in it; with `create`, a missing file is first made owner-only. Null
 // when the file is missing (without `create`), is no SQLite file, is a link or
-// another user's, or the schema cannot be made; a file others may read is
-// narrowed to 0600. Every change is written through before it counts as done.
-sqlite3* openStoreFile(const std::string& path, bool create, const char* schema);
+// another user's, or the schema cannot be made, with the SQLite result code
+// of the cause in `failure` when given; a file others may read is narrowed to
+// 0600. Every change is written through before it counts as done. A file the
+// user may not write opens for reading (sqlite3_db_readonly tells).
+sqlite3* openStoreFile(const std::string& path, bool create, const char* schema,
+                       int* failure = nullptr);
 
 // One store's connection to the store file, with the open and close that the
 // stores share. Closed on destruction.
@@ -42,17 +45,30 @@ public:
     bool open(const std::string& path, bool missingIsEmpty);
     void close();
     bool isOpen() const { return opened_; }
-    // Whether the store is open with its file, making the file where it is
-    // still missing.
+    // Whether the file is open for reading only (the user may not write it):
+    // no change can be kept.
+    bool readOnly() const { return readOnly_; }
+    // Whether the store is open with its file and may be changed, making the
+    // file where it is still missing.
     bool writable();
     // The connection; null while the file is missing or the store closed.
     sqlite3* db() const { return db_; }
+
+    // Why the latest open or change failed, as a SQLite result code
+    // (SQLITE_READONLY for a file open for reading only); SQLITE_OK after
+    // none.
+    int failure() const { return failure_; }
+    // Takes the connection's latest error for failure() and returns false, so
+    // that a change ends with `return store.fail();`.
+    bool fail();
 
 private:
     const char* schema_;
     std::string path_;
     sqlite3* db_ = nullptr;
     bool opened_ = false;
+    bool readOnly_ = false;
+    int failure_ = 0;
 };
 
 // Runs SQL without results; false on any failure (or without a file).

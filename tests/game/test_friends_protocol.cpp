@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/friends_protocol.h"
+#include "game/records.h"
 #include "image/state.h"
 #include "text/encoding.h"
 
@@ -27,6 +28,17 @@ TEST(FriendRows, CellsOfBothLists) {
     FriendRecord dirty{"300", "abc", "12", "b", "", "1", "1"};
     EXPECT_EQ(friendListCells(dirty),
               local({"300", "b", "abc", "12", "", "有垃圾", "-", "12", "-"}));
+}
+
+TEST(FriendRows, TotalStopsAtTheLimitsOfAReplysFigures) {
+    const std::vector<FriendRecord> friends = friendRecordsOf(
+        "<user uin=\"1\" cash=\"9223372036854775807\" carprice=\"9223372036854775807\" "
+        "nick=\"a\" isDirty=\"0\"></user>\n"
+        "<user uin=\"2\" cash=\"-9223372036854775808\" carprice=\"-1e30\" nick=\"b\" "
+        "isDirty=\"0\"></user>");
+    ASSERT_EQ(friends.size(), 2u);
+    EXPECT_EQ(friendListCells(friends[0])[kFriendTotalMoney], "9223372036854775807");
+    EXPECT_EQ(friendListCells(friends[1])[kFriendTotalMoney], "-9223372036854775808");
 }
 
 std::string place(int number, const std::string& extra) {

@@ -47,6 +47,27 @@ TEST(TruncateToInteger, RoundsTowardZero) {
         EXPECT_EQ(truncateToInteger(c.value), c.expected) << c.value;
 }
 
+TEST(SaturatingArithmetic, StopsAtTheLimits) {
+    constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kMin = std::numeric_limits<int64_t>::min();
+    const struct {
+        int64_t a, b, sum, difference;
+    } cases[] = {
+        {2, 3, 5, -1},
+        {kMax, 1, kMax, kMax - 1},
+        {kMax, kMax, kMax, 0},
+        {kMin, -1, kMin, kMin + 1},
+        {kMin, 1, kMin + 1, kMin},
+        {-1, kMin, kMin, kMax},
+        {0, kMin, kMin, kMax},
+        {kMax, kMin, -1, kMax},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(saturatingAdd(c.a, c.b), c.sum) << c.a << " + " << c.b;
+        EXPECT_EQ(saturatingSubtract(c.a, c.b), c.difference) << c.a << " - " << c.b;
+    }
+}
+
 TEST(AsciiCase, LettersOnlyAndNeverAGbkTrailByte) {
     EXPECT_EQ(lowerAsciiLetters("AB\xC4\x41z-Q"), "ab\xC4\x41z-q");
     EXPECT_TRUE(equalsIgnoringCase("Content-Length", "content-LENGTH"));

@@ -1,11 +1,14 @@
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "forms/open_window.h"
 #include "game/friends_protocol.h"
 #include "image/state.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/temporary_folder.h"
 #include "text/encoding.h"
@@ -13,6 +16,7 @@
 #include "ui/account_settings_store.h"
 #include "ui/login_session.h"
 #include "ui/main_window_events.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -142,6 +146,77 @@ TEST_F(AccountSettings, NothingIsWrittenForAPlayerWhosePageWasNotRestored) {
     ASSERT_TRUE(store.open(accountSettingsFile()));
     EXPECT_TRUE(store.options("20002").empty());
     EXPECT_TRUE(store.options("10001").empty());
+}
+
+// A change the store cannot keep: the player is told once, in the title.
+class UnsavedSettings : public AccountSettings {
+protected:
+    void SetUp() override {
+        AccountSettings::SetUp();
+        forgetUnsavedNotice();
+    }
+    void TearDown() override {
+        forgetUnsavedNotice();
+        AccountSettings::TearDown();
+    }
+    static std::string titleOf(MainWindow& m) { return localToUtf8(m.window.title()); }
+};
+
+TEST_F(UnsavedSettings, EveryKindOfChangeThatIsNotKeptIsToldOnce) {
+    // No file can be made in a folder that is not there, whoever runs this.
+    setAccountSettingsFile(folder.file("missing/use.edb"));
+    const struct {
+        const char* change;
+        std::function<void(ProgramRun&, MainWindow&)> make;
+    } cases[] = {
+        {"an option",
+         [](ProgramRun&, MainWindow& m) {
+             m.选择框2.setChecked(true);
+             m.选择框2.emitEvent(0);
+         }},
+        {"a no-ticket row",
+         [](ProgramRun& run, MainWindow& m) {
+             run.pickAndChoose(m.超级列表框_设置好友列表, 0, m.菜单_添加到不贴条列表);
+         }},
+        {"a no-park row",
+         [](ProgramRun& run, MainWindow& m) {
+             run.pickAndChoose(m.超级列表框_设置好友列表, 1, m.菜单_添加到不停车列表);
+         }},
+        {"a row taken out",
+         [](ProgramRun& run, MainWindow& m) {
+             m.超级列表框_设置不停车列表.addRow({"501", "n501", "-"});
+             run.pickAndChoose(m.超级列表框_设置不停车列表, 0, m.菜单_从不停车列表中删除);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        forgetUnsavedNotice();
+        ProgramRun run("10001");
+        MainWindow& m = run.main();
+        fillSettingsFriends(m);
+        const std::string title = titleOf(m);
+        c.make(run, m);
+        EXPECT_EQ(titleOf(m), title + "  设置未能保存：无法打开文件");
+        // Further changes that fail are not told again.
+        m.选择框1.setChecked(true);
+        m.选择框1.emitEvent(0);
+        run.pickAndChoose(m.超级列表框_设置好友列表, 2, m.菜单_添加到不贴条列表);
+        EXPECT_EQ(titleOf(m), title + "  设置未能保存：无法打开文件");
+    }
+}
+
+TEST_F(UnsavedSettings, AWriteProtectedStoreIsToldWhenThePageIsRestored) {
+    {
+        AccountSettingsStore store;
+        ASSERT_TRUE(store.open(accountSettingsFile()));
+        ASSERT_TRUE(store.saveOptions("10001", {{"编辑框2", "90"}}));
+    }
+    ASSERT_EQ(::chmod(accountSettingsFile().c_str(), 0400), 0);
+    PermissionsBind asAnyUser;
+    ProgramRun run("10001");
+    MainWindow& m = run.main();
+    EXPECT_EQ(m.编辑框2.text(), "90") << "the page shows what the file holds";
+    EXPECT_NE(titleOf(m).find("  设置未能保存：文件只读"), std::string::npos) << titleOf(m);
 }
 
 // The sign-in of the program (the login window's and any other that shows

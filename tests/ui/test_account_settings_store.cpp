@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/file_permissions.h"
 #include "tests/support/temporary_folder.h"
 #include "ui/account_settings_store.h"
 #include "ui/account_store.h"
@@ -109,6 +110,48 @@ TEST_F(AccountSettingsStoreTest, FileThatIsNoStoreIsLeftAlone) {
     EXPECT_FALSE(store.saveOptions("10001", {{"a", "1"}}));
     EXPECT_FALSE(store.addListRow("10001", "no-ticket", {"1", "x"}));
     EXPECT_TRUE(store.listRows("10001", "no-ticket").empty());
+    EXPECT_EQ(store.failure(), SQLITE_NOTADB) << "the change says why it was not kept";
+}
+
+TEST_F(AccountSettingsStoreTest, AWriteProtectedFileIsReadAndEveryChangeFailsAsReadOnly) {
+    {
+        AccountSettingsStore settings;
+        ASSERT_TRUE(settings.open(path));
+        ASSERT_TRUE(settings.saveOptions("10001", {{"a", "1"}}));
+        AccountStore accounts;
+        ASSERT_TRUE(accounts.open(path));
+        ASSERT_TRUE(accounts.append("10001", "A"));
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
+    PermissionsBind asAnyUser;
+
+    AccountSettingsStore settings;
+    ASSERT_TRUE(settings.open(path));
+    EXPECT_TRUE(settings.readOnly());
+    EXPECT_EQ(settings.options("10001").at("a"), "1");
+    EXPECT_FALSE(settings.saveOptions("10001", {{"a", "2"}}));
+    EXPECT_EQ(settings.failure(), SQLITE_READONLY);
+    EXPECT_FALSE(settings.addListRow("10001", "no-ticket", {"1", "x"}));
+    EXPECT_FALSE(settings.removeListRow("10001", "no-ticket", "1"));
+
+    AccountStore accounts;
+    ASSERT_TRUE(accounts.open(path));
+    EXPECT_TRUE(accounts.readOnly());
+    EXPECT_EQ(accounts.findPass("10001"), "A");
+    EXPECT_FALSE(accounts.append("20002", "B"));
+    EXPECT_FALSE(accounts.clear());
+    EXPECT_EQ(accounts.failure(), SQLITE_READONLY);
+}
+
+TEST_F(AccountSettingsStoreTest, AFileThatCannotBeMadeFailsTheFirstChange) {
+    AccountSettingsStore settings;
+    ASSERT_TRUE(settings.open(folder.file("missing/use.edb"))) << "empty until the first change";
+    EXPECT_FALSE(settings.saveOptions("10001", {{"a", "1"}}));
+    EXPECT_EQ(settings.failure(), SQLITE_CANTOPEN);
+    AccountStore accounts;
+    ASSERT_TRUE(accounts.open(folder.file("missing/use.edb")));
+    EXPECT_FALSE(accounts.append("10001", "A"));
+    EXPECT_EQ(accounts.failure(), SQLITE_CANTOPEN);
 }
 
 // Two running copies, one player each, write at the same moment: the busy

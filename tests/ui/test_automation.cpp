@@ -56,6 +56,22 @@ TEST_F(Automation, CountersAgeOncePerMinuteAcrossTheHour) {
     EXPECT_EQ(programState().lastRefreshMinute, 0);
 }
 
+TEST_F(Automation, ACounterAtTheLimitOfTheReplysFiguresStaysThere) {
+    runtime.setClock({2026, 12, 1, 12, 0, 0});
+    programState().lastRefreshMinute = 59;
+    const std::vector<LotPlace> places =
+        lotPlacesOf("<p type=\"0\" place=\"1\" uin=\"200\" carno=\"1\" carid=\"5\" "
+                    "getmoney=\"9223372036854775807\"></p>");
+    ASSERT_EQ(places.size(), 1u);
+    ListView& lot = main().超级列表框_我的车场;
+    lot.addRow(lotRowOf(places[0], programState()));
+    ASSERT_EQ(lot.cellText(0, kLotMinutes), "9223372036854775807");
+
+    tickMinute(main());
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), "9223372036854775807");
+    EXPECT_EQ(localToUtf8(lot.cellText(0, kLotStood)), "153722867280912930小时07分钟");
+}
+
 } // namespace
 
 namespace {

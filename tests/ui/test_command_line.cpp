@@ -122,6 +122,17 @@ TEST(CommandLine, HelpVersionAndScreenshots) {
     for (const char* name : {"--server <URL>", "--catalogue-server <URL>", "--screenshot <DIR>",
                              "--scan-parallel <N>", "--version", "settings.conf"})
         EXPECT_NE(help.find(name), std::string::npos) << name << "\n" << help;
+    // The help's lines are wrapped wherever the words fall.
+    std::string words;
+    for (char c : help)
+        if (c != ' ' && c != '\n')
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    EXPECT_NE(words.find("its digest, which signs in like the password, is remembered in the "
+                         "account store (use.edb)"),
+              std::string::npos)
+        << help;
     EXPECT_EQ(help.back(), '\n');
     EXPECT_EQ(assistantVersionText().rfind("voxa-assistant ", 0), 0u);
 }

@@ -1,13 +1,17 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pty.h>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,35 +32,60 @@ using Clock = std::chrono::steady_clock;
 // that its store ("use.edb" beside the program) and its code files stay there.
 class HeadlessRun {
 public:
-    HeadlessRun(const TemporaryFolder& folder, int port, std::vector<std::string> options)
-        : folder_(folder) {
+    // Where standard input comes from: a pipe the test types into, nothing
+    // (/dev/null), or a terminal that standard output and standard error share
+    // as well, all read as `out`.
+    enum class Input { pipe, none, terminal };
+
+    struct Launch {
+        std::vector<std::string> options = {};
+        Input input = Input::pipe;
+        // $XDG_RUNTIME_DIR, a folder in the test's folder.
+        std::string runFolder = "run";
+        // Runs in the new process just before the program starts.
+        std::function<void()> beforeStart = {};
+    };
+
+    HeadlessRun(const TemporaryFolder& folder, int port, Launch launch) : folder_(folder) {
         const std::string program = folder.file("voxa-assistant");
         std::filesystem::copy_file(VOXA_ASSISTANT, program,
                                    std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::create_directory(folder.file("run"));
-        std::filesystem::permissions(folder.file("run"), std::filesystem::perms::owner_all);
-        int input[2];
-        int output[2];
-        if (::pipe(input) != 0 || ::pipe(output) != 0)
+        const std::string runFolder = folder.file(launch.runFolder);
+        std::filesystem::create_directory(runFolder);
+        std::filesystem::permissions(runFolder, std::filesystem::perms::owner_all);
+        int input[2] = {-1, -1};
+        int output[2] = {-1, -1};
+        if (launch.input == Input::terminal) {
+            if (::openpty(&input[1], &input[0], nullptr, nullptr, nullptr) != 0)
+                return;
+            output[0] = ::dup(input[1]);
+            output[1] = ::dup(input[0]);
+        } else if (::pipe(input) != 0 || ::pipe(output) != 0) {
             return;
+        }
         std::vector<std::string> args = {
             program,      "--server",  "http://127.0.0.1:" + std::to_string(port),
             "--headless", "--account", "100001"};
-        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), launch.options.begin(), launch.options.end());
+        const std::string errors = folder.file("stderr.txt");
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(launch.input == Input::none ? ::open("/dev/null", O_RDONLY) : input[0],
+                   STDIN_FILENO);
             ::dup2(output[1], STDOUT_FILENO);
-            const std::string errors = folder.file("stderr.txt");
-            std::FILE* err = std::fopen(errors.c_str(), "w");
-            if (err)
+            if (launch.input == Input::terminal) {
+                ::dup2(output[1], STDERR_FILENO);
+            } else if (std::FILE* err = std::fopen(errors.c_str(), "w")) {
                 ::dup2(fileno(err), STDERR_FILENO);
+            }
             ::close(input[1]);
             ::close(output[0]);
-            ::setenv("XDG_RUNTIME_DIR", folder.file("run").c_str(), 1);
+            ::setenv("XDG_RUNTIME_DIR", runFolder.c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
             ::setenv("XDG_DATA_HOME", folder.file("data").c_str(), 1);
             ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            if (launch.beforeStart)
+                launch.beforeStart();
             std::vector<char*> argv;
             for (std::string& arg : args)
                 argv.push_back(arg.data());
@@ -82,6 +111,7 @@ public:
     }
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void type(const std::string& line) {
         const std::string text = line + "\n";
         ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -183,7 +213,7 @@ TEST(Headless, SignsInParksAndAsksEachCodeOnStandardInput) {
         ASSERT_TRUE(settings.open(folder.file("use.edb")));
         ASSERT_TRUE(settings.saveOptions("100001", {{"选择框2", "1"}}));
     }
-    HeadlessRun run(folder, world.port, {"--password-stdin"});
+    HeadlessRun run(folder, world.port, {.options = {"--password-stdin"}});
     ASSERT_TRUE(run.started());
     run.type("secret");
     ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
@@ -294,7 +324,7 @@ TEST(Headless, ACodeFolderThatIsALinkIsRefused) {
     std::filesystem::create_directory(folder.file("elsewhere"));
     std::filesystem::create_directory_symlink(folder.file("elsewhere"),
                                               folder.file("run/voxa-assistant"));
-    HeadlessRun run(folder, world.port, {"--password-stdin"});
+    HeadlessRun run(folder, world.port, {.options = {"--password-stdin"}});
     ASSERT_TRUE(run.started());
     run.type("secret");
     ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
@@ -304,6 +334,117 @@ TEST(Headless, ACodeFolderThatIsALinkIsRefused) {
         << run.errors();
     EXPECT_TRUE(std::filesystem::is_empty(folder.file("elsewhere")));
     EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+}
+
+TEST(Headless, OnATerminalThePasswordIsNotShownNorAreControlCharacters) {
+    RunningWorld world(6, 0);
+    TemporaryFolder folder("headless");
+    // Where the picture is saved, shown in the prompt, holds a control
+    // sequence that would clear the screen.
+    HeadlessRun run(folder, world.port,
+                    {.options = {"--password-stdin"},
+                     .input = HeadlessRun::Input::terminal,
+                     .runFolder = "run\x1B[2J"});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.awaitOutput("Password for account 100001: ")) << run.out;
+    run.type("secret");
+    ASSERT_TRUE(run.awaitOutput("“登陆”需要输入验证码")) << run.out;
+    ASSERT_TRUE(run.awaitOutput("/voxa-assistant/code.png")) << run.out;
+    EXPECT_EQ(run.out.find("secret"), std::string::npos) << "the password is not echoed";
+    EXPECT_NE(run.out.find("run?[2J/voxa-assistant/code.png"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
+
+    // The terminal echoes again once the password is read.
+    run.type("ABCD");
+    EXPECT_TRUE(run.awaitOutput("ABCD")) << run.out;
+    EXPECT_TRUE(run.awaitOutput("signed in as 100001")) << run.out;
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.out;
+}
+
+TEST(Headless, AnAnswerFileLeftFromAnEarlierPictureIsNotTaken) {
+    RunningWorld world(6, 0);
+    TemporaryFolder folder("headless");
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(folder.file("use.edb")));
+        ASSERT_TRUE(store.append("100001", passwordDigest("secret")));
+    }
+    const std::filesystem::path codes = folder.path() / "run" / "voxa-assistant";
+    std::filesystem::create_directories(codes);
+    std::filesystem::permissions(folder.path() / "run", std::filesystem::perms::owner_all);
+    std::ofstream(codes / "code.txt") << "WXYZ\n";
+
+    // Without input to read a code from, it is written into code.txt.
+    HeadlessRun run(folder, world.port, {.input = HeadlessRun::Input::none});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.awaitErrors("code.txt")) << run.errors();
+    for (int wait = 0; wait < 200 && std::filesystem::exists(codes / "code.txt"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ofstream(codes / "answer.new") << "ABCD\n";
+    std::filesystem::rename(codes / "answer.new", codes / "code.txt");
+    ASSERT_TRUE(run.awaitErrors("signed in as 100001")) << run.errors();
+    EXPECT_EQ(run.errors().find("登陆失败"), std::string::npos) << run.errors();
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+}
+
+TEST(Headless, AStoreThatKeepsNothingIsToldOnceOnStandardError) {
+    RunningWorld world(6, 0);
+    TemporaryFolder folder("headless");
+    std::ofstream(folder.file("use.edb")) << "not a store";
+    ::chmod(folder.file("use.edb").c_str(), 0600);
+    HeadlessRun run(folder, world.port, {.options = {"--password-stdin"}});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitErrors("signed in as 100001")) << run.errors();
+    // The account was not remembered, and the page's settings cannot be kept.
+    EXPECT_TRUE(run.awaitErrors("voxa-assistant: 设置未能保存：文件格式不对\n")) << run.errors();
+    EXPECT_EQ(run.stop(SIGTERM), 0);
+    const std::string errors = run.errors();
+    EXPECT_EQ(errors.find("设置未能保存"), errors.rfind("设置未能保存")) << "told once: " << errors;
+}
+
+// Another process of the same user may not read the run's memory (where the
+// password and its digest pass): the kernel then hands the process's /proc
+// entries to root. Seen from root only when the run is another user's.
+TEST(Headless, TheRunIsNotDumpable) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    constexpr uid_t kNobody = 65534;
+    TemporaryFolder folder("headless");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const std::string home = folder.file("home");
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    HeadlessRun run(folder, 1, {.options = {"--password-stdin"}, .beforeStart = [home] {
+                                    ::setenv("HOME", home.c_str(), 1);
+                                    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+                                    ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+                                    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+                                        ::_exit(126);
+                                }});
+    ASSERT_TRUE(run.started());
+    // The run waits for the password meanwhile. Until the program starts,
+    // the process is the test's own copy, whose entries root holds as well;
+    // the folder /proc/<pid> itself always shows the process's user.
+    const std::string entry = "/proc/" + std::to_string(run.pid());
+    struct stat st = {};
+    for (int wait = 0; wait < 200; ++wait) {
+        std::error_code error;
+        const bool started =
+            std::filesystem::read_symlink(entry + "/exe", error) == folder.file("voxa-assistant");
+        if (started && ::stat((entry + "/environ").c_str(), &st) == 0 && st.st_uid == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(st.st_uid, 0u) << run.errors();
+    // ... while it runs as the other user.
+    std::ifstream status(entry + "/status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with("Uid:")) {
+    }
+    EXPECT_NE(line.find("\t65534\t"), std::string::npos) << line;
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "ui/account_store.h"
 #include "ui/code_prompt.h"
 #include "ui/login_session.h"
+#include "ui/store_notice.h"
 
 namespace {
 
@@ -117,6 +118,15 @@ TEST_F(Login, SuccessRemembersTheAccountOnceAndNeverItsPassword) {
     struct stat st;
     ASSERT_EQ(::stat(storePath.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Login, AnAccountTheStoreDoesNotTakeIsToldAfterTheLogin) {
+    forgetUnsavedNotice();
+    storePath = folder.file("missing/use.edb");
+    EXPECT_TRUE(
+        runLogin([](LoginWindow& login) { typeAndPress(login, "100001", "secret", "ABCD"); }));
+    EXPECT_EQ(localToUtf8(unsavedNotice()), "设置未能保存：无法打开文件");
+    forgetUnsavedNotice();
 }
 
 // The account is kept without the blanks typed around it: the own lot, its

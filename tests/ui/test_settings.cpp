@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "tests/support/temporary_folder.h"
 #include "ui/settings.h"
 
 namespace {
@@ -141,6 +145,43 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
 
     std::string error;
     EXPECT_TRUE(readSettingsFile(path, defaultSettings(), error)) << "a missing file is no error";
+}
+
+TEST(SettingsFile, SavingWritesNothingThroughANamePlantedBesideIt) {
+    namespace fs = std::filesystem;
+    TemporaryFolder folder("settings");
+    const fs::path config = folder.path() / "voxa-assistant";
+    const std::string path = (config / "settings.conf").string();
+    fs::create_directories(config);
+    std::ofstream(path) << "# mine\nserver = http://old:1\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::ofstream(folder.file("elsewhere")) << "untouched\n";
+    // A name the save could be expected to use, taken by someone else first.
+    fs::create_symlink(folder.file("elsewhere"), path + ".new");
+
+    ServiceAddresses addresses;
+    addresses.loginServer = addresses.gameServer = "http://new:2";
+    addresses.imageServer = addresses.catalogueServer = "http://new:3";
+    std::string error;
+    ASSERT_TRUE(writeServerSettings(path, addresses, "", error)) << error;
+
+    const auto text = [](const std::string& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(text(folder.file("elsewhere")), "untouched\n");
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(text(path), "# mine\nlogin-server = http://new:2\ngame-server = http://new:2\n"
+                          "image-server = http://new:3\ncatalogue-server = http://new:3\n");
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read)
+        << "the file keeps its permissions";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(config))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.conf", "settings.conf.new"}))
+        << "no temporary file is left behind";
 }
 
 } // namespace
