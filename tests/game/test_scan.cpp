@@ -108,6 +108,26 @@ protected:
         return owners;
     }
 
+    // Starts a scan and, while friend 10's page is on its way, presses the
+    // button once for each caption in `captionsAfter`, which it must read
+    // after that press; true once the presses were made.
+    bool scanPressingWhileFriendTenIsRead(const std::vector<std::string>& captionsAfter) {
+        bool pressed = false;
+        setMessagePump([&](int maxWaitMs) {
+            if (!pressed && scanned() == "9") {
+                pressed = true;
+                for (const std::string& expected : captionsAfter) {
+                    main().按钮_开始扫描.click();
+                    EXPECT_EQ(localToUtf8(caption()), expected);
+                }
+            }
+            runtime.processPendingMessages(maxWaitMs);
+        });
+        main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
+        main().按钮_开始扫描.click();
+        return pressed;
+    }
+
     ScriptedRuntime runtime;
     WebServer web;
     std::unique_ptr<OpenWindow<MainWindow>> window;
@@ -184,18 +204,7 @@ TEST_F(ScanTest, LimitStopsBeforeTheNextFriend) {
 TEST_F(ScanTest, StopAndContinue) {
     for (int inFlight : {1, 4}) {
         setPagesInFlight(inFlight);
-        bool pressed = false;
-        setMessagePump([&](int maxWaitMs) {
-            if (!pressed && scanned() == "9") {
-                pressed = true;
-                main().按钮_开始扫描.click();
-                EXPECT_EQ(caption(), utf8ToLocal("继续扫描"));
-            }
-            runtime.processPendingMessages(maxWaitMs);
-        });
-        main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
-        main().按钮_开始扫描.click();
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(scanPressingWhileFriendTenIsRead({"继续扫描"}));
         EXPECT_EQ(scanned(), "10");
         EXPECT_EQ(found(), "9") << "ten friends but the player";
         EXPECT_EQ(resultOwners(), ownersUpTo(10));
@@ -214,19 +223,7 @@ TEST_F(ScanTest, StopAndContinue) {
 TEST_F(ScanTest, StopAndContinueWithinOnePageWait) {
     for (int inFlight : {1, 4}) {
         setPagesInFlight(inFlight);
-        bool pressed = false;
-        setMessagePump([&](int maxWaitMs) {
-            if (!pressed && scanned() == "9") {
-                pressed = true;
-                main().按钮_开始扫描.click();
-                main().按钮_开始扫描.click();
-                EXPECT_EQ(caption(), utf8ToLocal("停止扫描"));
-            }
-            runtime.processPendingMessages(maxWaitMs);
-        });
-        main().按钮_开始扫描.setCaption(utf8ToLocal("开始扫描"));
-        main().按钮_开始扫描.click();
-        ASSERT_TRUE(pressed);
+        ASSERT_TRUE(scanPressingWhileFriendTenIsRead({"继续扫描", "停止扫描"}));
         EXPECT_EQ(scanned(), "30");
         EXPECT_EQ(found(), "29");
         EXPECT_EQ(resultOwners(), ownersUpTo(kFriends));
