@@ -11,7 +11,7 @@ namespace {
 
 // A lot page as the game server writes it (already GBK): the love place empty
 // in colour 5, places 2 and 4 taken, place 3 empty.
-const std::string kLotPage =
+const std::string kTwoCarLotPage =
     "<parker code=\"0\" money=\"1234\"><lot color=\"5\">\n"
     "<p type=\"0\" place=\"1\" color=\"5\"></p>\n"
     "<p type=\"1\" place=\"2\" color=\"5\" uin=\"200\" nick=\"&#x5c0f;&#x660e;\" carno=\"3\" "
@@ -22,7 +22,7 @@ const std::string kLotPage =
     "</lot></parker>";
 
 TEST(Records, LotPlacesInPageOrder) {
-    std::vector<LotPlace> places = lotPlacesOf(kLotPage);
+    std::vector<LotPlace> places = lotPlacesOf(kTwoCarLotPage);
     ASSERT_EQ(places.size(), 4u);
     EXPECT_FALSE(places[0].occupied);
     EXPECT_EQ(places[0].color, "5");

@@ -6,14 +6,14 @@
 
 namespace {
 
-struct Case {
+struct EntityCase {
     const char* name;
     std::string input;
     std::string expected;
 };
 
 TEST(DecodeHexEntities, ReplacesReferencesAndKeepsTheRest) {
-    const Case cases[] = {
+    const EntityCase cases[] = {
         {"no marker", "plain;text", "plain;text"},
         {"empty", "", ""},
         {"two characters", "&#x41;", "A"},
@@ -97,7 +97,7 @@ TEST(HexTextToInt, ReadsLeadingHexDigitsAsA32BitValue) {
 }
 
 TEST(HexCodeToLocalChar, GivesOneGbkCharacter) {
-    const Case cases[] = {
+    const EntityCase cases[] = {
         {"ascii", "0041", "A"},
         {"cjk", "4E2D", utf8ToLocal("中")},
         {"zero", "0000", ""},
