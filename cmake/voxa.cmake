@@ -26,6 +26,18 @@ function(voxa_precompile target kind)
   endif()
 endfunction()
 
+# voxa_compile_as_one(TARGET): the target's sources compile as one unit
+# (VOXA_UNITY_BUILD): the headers they share, and the templates of the
+# standard library, GoogleTest and Qt they use, are then compiled once per
+# library or test program instead of once per file (test_game's nine files:
+# 46 s of compiling became 12 s). VOXA_UNITY_BUILD=OFF builds file by file,
+# which finds a source that leans on another's includes.
+function(voxa_compile_as_one target)
+  if(VOXA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  endif()
+endfunction()
+
 # voxa_library(NAME [QT] SOURCES ... LIBS ...): a static library of one folder,
 # whose headers are included as "folder/header.h" from the source root. QT
 # marks a library whose sources include Qt's headers (directly or through the
@@ -33,6 +45,7 @@ endfunction()
 function(voxa_library name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  voxa_compile_as_one(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   if(ARG_QT)
@@ -51,9 +64,7 @@ function(voxa_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>)
-  # A program of several test files compiles as one: GoogleTest's and the
-  # standard library's templates are then instantiated once, not per file.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  voxa_compile_as_one(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()

@@ -6,22 +6,22 @@
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS account_options ("
-                                " player BLOB NOT NULL,"
-                                " name BLOB NOT NULL,"
-                                " value BLOB NOT NULL,"
-                                " PRIMARY KEY (player, name));"
-                                "CREATE TABLE IF NOT EXISTS account_list_rows ("
-                                " record INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                " player BLOB NOT NULL,"
-                                " list BLOB NOT NULL,"
-                                " account BLOB NOT NULL,"
-                                " nickname BLOB NOT NULL,"
-                                " UNIQUE (player, list, account))";
+constexpr const char* kOptionsSchema = "CREATE TABLE IF NOT EXISTS account_options ("
+                                       " player BLOB NOT NULL,"
+                                       " name BLOB NOT NULL,"
+                                       " value BLOB NOT NULL,"
+                                       " PRIMARY KEY (player, name));"
+                                       "CREATE TABLE IF NOT EXISTS account_list_rows ("
+                                       " record INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                       " player BLOB NOT NULL,"
+                                       " list BLOB NOT NULL,"
+                                       " account BLOB NOT NULL,"
+                                       " nickname BLOB NOT NULL,"
+                                       " UNIQUE (player, list, account))";
 
 } // namespace
 
-AccountSettingsStore::AccountSettingsStore() : store_(kSchema) {}
+AccountSettingsStore::AccountSettingsStore() : store_(kOptionsSchema) {}
 
 bool AccountSettingsStore::open(const std::string& path) {
     // A missing file is an empty store until the first change.

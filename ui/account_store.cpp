@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS accounts ("
-                                " record INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                " id BLOB NOT NULL,"
-                                " pass BLOB NOT NULL)";
+constexpr const char* kAccountsSchema = "CREATE TABLE IF NOT EXISTS accounts ("
+                                        " record INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                        " id BLOB NOT NULL,"
+                                        " pass BLOB NOT NULL)";
 
 } // namespace
 
-AccountStore::AccountStore() : store_(kSchema) {}
+AccountStore::AccountStore() : store_(kAccountsSchema) {}
 
 bool AccountStore::open(const std::string& path) {
     // A missing file is an empty store until the first account arrives.

@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS activity ("
-                                " record INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                " account BLOB NOT NULL, time BLOB, command BLOB,"
-                                " owner BLOB, place BLOB, car BLOB, money BLOB, exp BLOB,"
-                                " ok INTEGER, outcome BLOB)";
+constexpr const char* kActivitySchema = "CREATE TABLE IF NOT EXISTS activity ("
+                                        " record INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                        " account BLOB NOT NULL, time BLOB, command BLOB,"
+                                        " owner BLOB, place BLOB, car BLOB, money BLOB, exp BLOB,"
+                                        " ok INTEGER, outcome BLOB)";
 
 // A record's texts in the table's column order, from "time" on.
 std::vector<std::string Activity::*> textColumns() {
@@ -20,7 +20,7 @@ std::vector<std::string Activity::*> textColumns() {
 
 } // namespace
 
-ActivityStore::ActivityStore() : store_(kSchema) {}
+ActivityStore::ActivityStore() : store_(kActivitySchema) {}
 
 bool ActivityStore::open(const std::string& path, const std::string& account) {
     if (!store_.open(path, false))
