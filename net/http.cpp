@@ -16,6 +16,7 @@
 #include "net/connection_pool.h"
 #include "net/header_block.h"
 #include "net/url.h"
+#include "text/memory.h"
 #include "text/pacing.h"
 #include "text/support.h"
 
@@ -194,8 +195,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
                                 &length) == CURLE_OK &&
             length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
             exchange->body.capacity() < static_cast<size_t>(length) &&
-            charge(*exchange, static_cast<size_t>(length)))
+            charge(*exchange, static_cast<size_t>(length))) {
             exchange->body.reserve(static_cast<size_t>(length));
+            prepareLargeBuffer(exchange->body.data(), exchange->body.capacity());
+        }
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <malloc.h>
 #include <thread>
 #include <utility>
 
@@ -47,8 +46,4 @@ void pauseResponsive(int64_t microseconds) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pumpMessages(static_cast<int>(left > 0 ? left : 0));
     } while (Clock::now() < deadline);
-}
-
-void trimWorkingSet() {
-    malloc_trim(0);
 }

@@ -22,6 +22,3 @@ void pumpMessages(int maxWaitMs = 0);
 // messages (and so its timers and buttons). The deadline is fixed at the
 // start: message traffic does not lengthen the wait.
 void pauseResponsive(int64_t microseconds);
-
-// Hands unused heap pages back to the system.
-void trimWorkingSet();

@@ -9,7 +9,7 @@
 #include "game/scan.h"
 #include "game/settings_lists.h"
 #include "game/tickets.h"
-#include "text/pacing.h"
+#include "text/memory.h"
 #include "ui/account_settings.h"
 #include "ui/activity_sink.h"
 #include "ui/automation.h"

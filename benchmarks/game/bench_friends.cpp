@@ -8,6 +8,7 @@
 //     rows compared.
 //
 // bench_friends [--friends N] [--scan-friends N] [--latency-ms N] [--rounds N]
+//               [--each-round]   (also the figures of every round)
 
 #include <algorithm>
 #include <chrono>
@@ -40,7 +41,7 @@
 #include "runtime/qt_runtime.h"
 #include "text/digest.h"
 #include "text/encoding.h"
-#include "text/pacing.h"
+#include "text/memory.h"
 
 extern char** environ;
 
@@ -125,7 +126,7 @@ template <class Work> double longestStallMs(Work work) {
     return longest;
 }
 
-void friendListFigures(MainWindow& main, int friends, int rounds) {
+void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound) {
     WorldProcess world(VOXA_WORLD, {"--speed", "0", "--friends", std::to_string(friends), "--seed",
                                     "3", "--lifetime", "3600"});
     if (world.url().empty() || !signIn(world.url())) {
@@ -155,6 +156,10 @@ void friendListFigures(MainWindow& main, int friends, int rounds) {
         });
         ours.push_back(took);
         stall = std::max(stall, longest);
+        if (eachRound)
+            std::printf("  round %d: curl %.1f ms, download %.1f ms, fetchFriendList %.1f ms, "
+                        "stall %.1f ms\n",
+                        round, curls.back(), downloads.back(), ours.back(), longest);
         if (round == 0)
             peakAfterFirst = statusMegabytes("VmHWM:");
     }
@@ -229,9 +234,16 @@ void scanFigures(MainWindow& main, int friends, int latencyMs) {
 
 int main(int argc, char** argv) {
     int friends = 99999, scanFriends = 2000, latencyMs = 20, rounds = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool eachRound = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--each-round") == 0) {
+            eachRound = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            break;
         const std::string name = argv[i];
-        const int value = std::atoi(argv[i + 1]);
+        const int value = std::atoi(argv[++i]);
         if (name == "--friends")
             friends = value;
         else if (name == "--scan-friends")
@@ -252,7 +264,7 @@ int main(int argc, char** argv) {
     window->window().show();
     QCoreApplication::processEvents();
     if (friends > 0)
-        friendListFigures(window->form(), friends, rounds);
+        friendListFigures(window->form(), friends, rounds, eachRound);
     if (scanFriends > 0)
         scanFigures(window->form(), scanFriends, latencyMs);
     window.reset();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+// The process's use of memory pages.
+
+// Hands unused heap pages back to the system.
+void trimWorkingSet();
+
+// Readies a freshly allocated buffer that is about to be filled whole (the
+// room reserved for a reply of announced length). A buffer of several
+// megabytes is backed by huge pages where the system offers them and its
+// pages are made present in one step, instead of one page fault per 4 KiB
+// while it fills: on a virtual machine those faults cost more than the
+// download itself. Smaller buffers, and systems without these facilities,
+// are left as they are.
+void prepareLargeBuffer(void* data, std::size_t size);
