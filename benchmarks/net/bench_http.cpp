@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <curl/curl.h>
 #include <httplib.h>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -9,10 +11,13 @@
 namespace {
 
 // A loopback server for the whole run: a small page, a catalogue-sized script
-// and a form target.
+// and a form target. It sends without delay: with Nagle's algorithm a reply
+// written as headers and body waits for the client's delayed acknowledgement,
+// and the figures would measure that wait instead of the client.
 class LoopbackServer {
 public:
     LoopbackServer() {
+        server_.set_tcp_nodelay(true);
         server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("<lot code=\"0\" money=\"1000\"/>", "text/html");
         });
@@ -83,6 +88,55 @@ void postForm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(postForm)->UseRealTime();
+
+// libcurl on its own, for comparison: one easy handle reused for every
+// request (so one kept-alive connection, as the assistant's client keeps),
+// the body collected into a string.
+struct EasyFree {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+
+size_t collect(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+std::unique_ptr<CURL, EasyFree> curlHandle(const std::string& url, std::string& body) {
+    std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+    curl_easy_setopt(easy.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(easy.get(), CURLOPT_WRITEDATA, &body);
+    return easy;
+}
+
+void curlGetPage(benchmark::State& state) {
+    std::string body;
+    auto easy = curlHandle(loopback().url("/page"), body);
+    for (auto _ : state) {
+        body.clear();
+        if (curl_easy_perform(easy.get()) != CURLE_OK || body.empty())
+            state.SkipWithError("empty reply");
+        benchmark::DoNotOptimize(body);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(curlGetPage)->UseRealTime();
+
+void curlPostForm(benchmark::State& state) {
+    std::string reply;
+    auto easy = curlHandle(loopback().url("/action"), reply);
+    const std::string body = "uin=10001&friend=10002&carid=3&parkid=2&verify=abcd";
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
+    curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    for (auto _ : state) {
+        reply.clear();
+        if (curl_easy_perform(easy.get()) != CURLE_OK || reply.empty())
+            state.SkipWithError("empty reply");
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(curlPostForm)->UseRealTime();
 
 } // namespace
 
