@@ -166,12 +166,12 @@ void storeCarCatalogue(ProgramState& state, const std::vector<CatalogueEntry>& e
         RecordTable<7>::Record* record = state.carCatalogue.record(entry.number);
         if (!record)
             continue;
-        (*record)[kName] = entry.model.name;
-        (*record)[kIncome] = entry.model.incomePerMinute;
-        (*record)[kPrice] = entry.model.price;
-        (*record)[kCategory] = entry.model.category;
-        (*record)[kColours] = entry.model.colours;
-        (*record)[kLevel] = entry.model.level;
+        record->set(kName, entry.model.name);
+        record->set(kIncome, entry.model.incomePerMinute);
+        record->set(kPrice, entry.model.price);
+        record->set(kCategory, entry.model.category);
+        record->set(kColours, entry.model.colours);
+        record->set(kLevel, entry.model.level);
     }
 }
 

@@ -73,29 +73,21 @@ const std::string& fullLotText() {
     return words().full;
 }
 
-std::vector<std::string> friendListCells(const FriendRecord& f) {
+PackedTexts friendListCells(const FriendRecord& f) {
     const int64_t total = saturatingAdd(textToInteger(f.cash), textToInteger(f.carprice));
-    std::vector<std::string> cells;
-    cells.reserve(9);
-    cells.push_back(f.uin);
-    cells.push_back(f.nick);
-    cells.push_back(f.cash);
-    cells.push_back(f.carprice);
-    cells.push_back(f.score);
-    cells.push_back(f.isDirty == "0" ? words().clean : words().dirty);
-    cells.emplace_back("-");
-    cells.push_back(std::to_string(total));
-    cells.emplace_back("-");
-    return cells;
+    return PackedTexts{f.uin,
+                       f.nick,
+                       f.cash,
+                       f.carprice,
+                       f.score,
+                       f.isDirty == "0" ? words().clean : words().dirty,
+                       "-",
+                       std::to_string(total),
+                       "-"};
 }
 
-std::vector<std::string> settingsFriendCells(const FriendRecord& f) {
-    std::vector<std::string> cells;
-    cells.reserve(3);
-    cells.push_back(f.uin);
-    cells.push_back(f.nick);
-    cells.emplace_back("-");
-    return cells;
+PackedTexts settingsFriendCells(const FriendRecord& f) {
+    return PackedTexts{f.uin, f.nick, "-"};
 }
 
 std::string colourName(int64_t colour) {

@@ -9,6 +9,7 @@
 #include "game/lot_protocol.h"
 #include "game/records.h"
 #include "image/state.h"
+#include "text/packed_texts.h"
 
 // What the friend views show, cut from the game's pages: the rows of the two
 // friend lists, the summary of a friend's lot, and the rows of a friend's cars
@@ -40,7 +41,7 @@ struct ListLine {
 
 // The friend list's row: uin, nick, cash, carprice, score, "干净" or
 // "有垃圾", "-", cash + carprice (texts that are no number count as 0), "-".
-std::vector<std::string> friendListCells(const FriendRecord& f);
+PackedTexts friendListCells(const FriendRecord& f);
 
 // What the friend list's cells say of a lot: "干净" in the hygiene column,
 // "满" in the free-places column; and the text for no free place left.
@@ -56,7 +57,7 @@ enum SettingsFriendColumn : int {
 };
 
 // The settings page's friend list row: uin, nick, "-".
-std::vector<std::string> settingsFriendCells(const FriendRecord& f);
+PackedTexts settingsFriendCells(const FriendRecord& f);
 
 // A friend's lot as the friend list shows it.
 struct LotSummary {

@@ -102,13 +102,8 @@ bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f) {
     RecordTable<16>::Record* record = state.friendTable.record(k);
     if (!record)
         return false;
-    (*record)[kUin] = f.uin;
-    (*record)[kCash] = f.cash;
-    (*record)[kCarprice] = f.carprice;
-    (*record)[kNick] = f.nick;
-    (*record)[kScore] = f.score;
-    (*record)[kFull] = f.full;
-    (*record)[kIsDirty] = f.isDirty;
+    // In field order: kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty.
+    *record = PackedTexts{f.uin, f.cash, f.carprice, f.nick, f.score, f.full, f.isDirty};
     return true;
 }
 

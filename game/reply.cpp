@@ -4,7 +4,7 @@
 #include "text/entities.h"
 #include "text/fields.h"
 
-GameReply::GameReply(std::string_view utf8Body) : text_(utf8ToLocal(utf8Body)) {}
+GameReply::GameReply(std::string utf8Body) : text_(utf8BufferToLocal(std::move(utf8Body))) {}
 
 bool GameReply::contains(std::string_view gbkText) const {
     return findMarker(text_, gbkText) != std::string_view::npos;

@@ -11,8 +11,9 @@
 class GameReply {
 public:
     GameReply() = default;
-    // The body as received (UTF-8).
-    explicit GameReply(std::string_view utf8Body);
+    // The body as received (UTF-8); its buffer is reused for the text (see
+    // utf8BufferToLocal), so a received body is best moved in.
+    explicit GameReply(std::string utf8Body);
 
     const std::string& text() const { return text_; }
     bool empty() const { return text_.empty(); }

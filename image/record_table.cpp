@@ -62,7 +62,7 @@ std::string_view RecordTable<Fields>::field(int64_t index, std::size_t field) co
         return {};
     }
     const Record* r = find(index);
-    return r ? std::string_view((*r)[field]) : std::string_view();
+    return r ? (*r)[field] : std::string_view();
 }
 
 template <std::size_t Fields>
@@ -74,7 +74,7 @@ bool RecordTable<Fields>::setField(int64_t index, std::size_t field, std::string
     Record* r = record(index);
     if (!r)
         return false;
-    (*r)[field] = std::move(value);
+    r->set(field, value);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,14 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "text/packed_texts.h"
+
 // A table of records of Fields texts each, indexed from 1 like the program's
 // arrays, with a fixed capacity. Records come into being on their first write,
 // a block of them at a time, so a table of 99,999 friends costs nothing until
-// friends arrive and little more than their texts once they have. An index
-// outside 1..capacity is refused with a fault report.
+// friends arrive and little more than their texts once they have: a record
+// keeps its texts packed, up to the last one written (the fields after it
+// read as empty). An index outside 1..capacity is refused with a fault report.
 template <std::size_t Fields> class RecordTable {
 public:
-    using Record = std::array<std::string, Fields>;
+    // At most Fields texts; writers keep to that (setField checks it).
+    using Record = PackedTexts;
 
     explicit RecordTable(std::size_t capacity) : capacity_(capacity) {}
 

@@ -95,7 +95,7 @@ public:
     }
 
     void setCell(int row, int column, const std::string& text) {
-        rows_[static_cast<size_t>(row)].cells[static_cast<size_t>(column)] = text;
+        rows_[static_cast<size_t>(row)].cells.set(static_cast<size_t>(column), text);
         const QModelIndex at = index(row, column);
         emit dataChanged(at, at, {Qt::DisplayRole});
     }
@@ -242,11 +242,11 @@ int ListView::rowCount() const {
 }
 
 int ListView::addRow(std::vector<std::string> cells, int icon, int64_t value) {
-    return model_->insert(-1, ListRow{std::move(cells), value, icon});
+    return model_->insert(-1, ListRow{cells, value, icon});
 }
 
 int ListView::insertRow(int at, std::vector<std::string> cells, int icon, int64_t value) {
-    return model_->insert(at, ListRow{std::move(cells), value, icon});
+    return model_->insert(at, ListRow{cells, value, icon});
 }
 
 bool ListView::removeRow(int row) {
@@ -263,7 +263,7 @@ void ListView::clear() {
 std::string ListView::cellText(int row, int column) const {
     if (!model_->hasCell(row, column))
         return {};
-    return model_->row(row).cells[static_cast<size_t>(column)];
+    return std::string(model_->row(row).cells[static_cast<size_t>(column)]);
 }
 
 void ListView::setCellText(int row, int column, const std::string& text) {

@@ -5,14 +5,16 @@
 #include <vector>
 
 #include "runtime/control.h"
+#include "text/packed_texts.h"
 
 class ListModel;
 class QTreeView;
 
-// One row of a list view: a GBK text per column, the row's attached integer
-// value and its icon (an index into the view's icons, -1 for none).
+// One row of a list view: a GBK text per column (packed: a list may hold
+// 100,000 rows), the row's attached integer value and its icon (an index into
+// the view's icons, -1 for none).
 struct ListRow {
-    std::vector<std::string> cells;
+    PackedTexts cells;
     int64_t value = 0;
     int icon = -1;
 };

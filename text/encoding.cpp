@@ -181,6 +181,20 @@ std::string utf8ToLocal(std::string_view utf8) {
     return out;
 }
 
+std::string utf8BufferToLocal(std::string&& utf8) {
+    // The leading ASCII run is its own conversion; only what follows it is
+    // converted into fresh room and put after it.
+    const size_t run = asciiRunLength(utf8.data(), utf8.size());
+    if (run == utf8.size() || utf8[run] == '\0') {
+        utf8.resize(run);
+        return std::move(utf8);
+    }
+    std::string rest = utf8ToLocal(std::string_view(utf8).substr(run));
+    utf8.resize(run);
+    utf8.append(rest);
+    return std::move(utf8);
+}
+
 std::string wideToLocal(std::u16string_view wide) {
     wide = wide.substr(0, wide.find(u'\0'));
     std::string out;

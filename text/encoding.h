@@ -13,6 +13,10 @@
 
 // UTF-8 bytes as received to a GBK text.
 std::string utf8ToLocal(std::string_view utf8);
+// The same, reusing the received bytes' own buffer: a reply is mostly ASCII
+// mark-up, which stays where it is, so a reply of megabytes is neither copied
+// nor given fresh memory.
+std::string utf8BufferToLocal(std::string&& utf8);
 
 // UTF-16 units (up to the first zero unit) to a GBK text.
 std::string wideToLocal(std::u16string_view wide);

@@ -137,7 +137,7 @@ const ProgramState& loadedState() {
 }
 
 void readCommandOrLotReply(std::string_view body) {
-    const GameReply reply(body);
+    const GameReply reply{std::string(body)};
     reply.code();
     reply.succeeded();
     reply.homeCode();
@@ -157,7 +157,7 @@ void readCommandOrLotReply(std::string_view body) {
 }
 
 void readCarPage(std::string_view body) {
-    const GameReply page(body);
+    const GameReply page{std::string(body)};
     const ProgramState& state = loadedState();
     const std::vector<ParkedCar> own = ownCarsOf(page.text());
     for (const ParkedCar& car : own)
@@ -175,7 +175,7 @@ void readCarPage(std::string_view body) {
 
 // Each friend read, stored in the table and read back is the same friend.
 void readFriendList(std::string_view body) {
-    const GameReply page(body);
+    const GameReply page{std::string(body)};
     const std::vector<FriendRecord> friends = friendRecordsOf(page.text());
     FUZZ_CHECK(friendRecordTextsOf(page.text()).size() == friends.size());
     ProgramState state;
@@ -193,7 +193,7 @@ void readFriendList(std::string_view body) {
 }
 
 void readNewsFeed(std::string_view body) {
-    const GameReply reply(body);
+    const GameReply reply{std::string(body)};
     newsEntriesOf(decodeHexEntities(reply.text()));
     cleanNewsText(reply.text());
 }
@@ -236,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         readNewsFeed(input);
         break;
     case 5:
-        reportHistoryOf(GameReply(input).text());
+        reportHistoryOf(GameReply(std::string(input)).text());
         break;
     case 6:
         isLoginSuccess(input);

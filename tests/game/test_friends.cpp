@@ -82,7 +82,7 @@ TEST_F(LongFriendList, RanksAsTheListSortWould) {
     std::vector<std::string> uins;
     for (int64_t k = 1; k <= count; ++k) {
         const FriendRecord f = friendAt(programState(), k);
-        keys.push_back(friendListCells(f)[kFriendTotalMoney]);
+        keys.emplace_back(friendListCells(f)[kFriendTotalMoney]);
         uins.push_back(f.uin);
     }
     const std::vector<size_t> order = sortedRowOrder(keys, SortNumber, true, false);

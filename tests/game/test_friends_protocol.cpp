@@ -82,9 +82,7 @@ protected:
     void SetUp() override {
         state.loginAccount = "20001";
         RecordTable<7>::Record* model = state.carCatalogue.record(4);
-        (*model)[0] = utf8ToLocal("奔驰");
-        (*model)[1] = "2.4";
-        (*model)[2] = "50000";
+        *model = PackedTexts{utf8ToLocal("奔驰"), "2.4", "50000"};
     }
 
     static std::string carRecord(const char* parkuin, const char* moneyget, const char* reportUin) {

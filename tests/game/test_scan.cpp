@@ -104,7 +104,7 @@ protected:
     std::vector<std::string> resultOwners() {
         std::vector<std::string> owners;
         for (const ListRow& row : results())
-            owners.push_back(row.cells[kScanOwner]);
+            owners.emplace_back(row.cells[kScanOwner]);
         return owners;
     }
 

@@ -32,8 +32,15 @@ TEST(Utf8ToLocal, ConvertsAndReplaces) {
         {"cjk late in a word", "abcdefghij\xE4\xB8\xADklmnopqrstu",
          "abcdefghij\xD6\xD0klmnopqrstu"},
     };
-    for (const auto& c : cases)
+    // The form that reuses the received buffer gives the same texts.
+    for (const auto& c : cases) {
         EXPECT_EQ(utf8ToLocal(c.input), c.expected) << c.name;
+        EXPECT_EQ(utf8BufferToLocal(std::string(c.input)), c.expected) << c.name << ", in place";
+    }
+    {
+        std::string zeroAfterCjk("\xE4\xB8\xAD\0x", 5);
+        EXPECT_EQ(utf8BufferToLocal(std::move(zeroAfterCjk)), "\xD6\xD0");
+    }
 }
 
 TEST(WideToLocal, StopsAtZeroAndReplaces) {

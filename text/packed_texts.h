@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A short row of texts kept in one allocation: the count, where each text
+// ends, then the texts themselves. The friend list holds two rows and a
+// table record for each of up to 99,999 friends; as separate strings those
+// cost some 500 bytes a friend, this costs about a quarter of that.
+//
+// Reading a position past the end gives "" and writing one there first adds
+// empty texts up to it, as with the program's records whose fields start
+// empty.
+class PackedTexts {
+public:
+    PackedTexts() = default;
+    PackedTexts(std::initializer_list<std::string_view> texts);
+    // Implicit: rows are often made as a list of strings.
+    PackedTexts(const std::vector<std::string>& texts);
+
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
+
+    // Const, so that `row[k] = text` does not compile (it would change a copy).
+    const std::string_view operator[](std::size_t position) const;
+    void set(std::size_t position, std::string_view text);
+    // Cuts or pads with empty texts to `count`.
+    void resize(std::size_t count);
+
+    std::vector<std::string> toVector() const;
+
+    friend bool operator==(const PackedTexts& a, const PackedTexts& b) {
+        return a.bytes_ == b.bytes_;
+    }
+
+private:
+    template <class Texts> void pack(const Texts& texts);
+    std::uint32_t endOf(std::size_t position) const;
+
+    // Empty for no texts; otherwise a 4-byte count, a 4-byte end offset (from
+    // the start of the texts) per text, then the texts.
+    std::string bytes_;
+};
