@@ -79,21 +79,22 @@ private:
     Clock::time_point shown_;
 };
 
-// Runs read(begin, end) over the positions 0 to count, for a long list on two
-// threads, each taking one half.
-void readInTwoHalves(size_t count, const std::function<void(size_t, size_t)>& read) {
-    constexpr size_t kWorthASecondThread = 5000;
-    if (count >= kWorthASecondThread) {
+// Runs read(begin, end) over the positions begin to end, for a long run on
+// two threads, each taking one half.
+void readInTwoHalves(size_t begin, size_t end, const std::function<void(size_t, size_t)>& read) {
+    constexpr size_t kWorthASecondThread = 2000;
+    if (end - begin >= kWorthASecondThread) {
+        const size_t middle = begin + (end - begin) / 2;
         try {
-            std::thread other(read, count / 2, count);
-            read(0, count / 2);
+            std::thread other(read, middle, end);
+            read(begin, middle);
             other.join();
             return;
         } catch (const std::system_error&) {
             // No second thread to be had: this one reads it all.
         }
     }
-    read(0, count);
+    read(begin, end);
 }
 
 } // namespace
@@ -101,10 +102,10 @@ void readInTwoHalves(size_t count, const std::function<void(size_t, size_t)>& re
 void fetchFriendList(MainWindow& main) {
     ProgramState& state = programState();
     // A list of 100,000 friends takes a while to take apart and show. The
-    // records are read on two threads, each into its own half of the friend
-    // table and the rows (texts in, rows out: nothing of the window); the
-    // rows are put in ranking order as they are placed; the window handles
-    // its messages between the steps.
+    // records are read a slice at a time, each slice on two threads, each
+    // thread into its own part of the friend table and the rows (texts in,
+    // rows out: nothing of the window); the window handles its messages
+    // between the slices and the steps, so that no step holds it for long.
     std::vector<ListRow> friendRows;
     std::vector<ListRow> settingsRows;
     std::vector<double> totals;
@@ -117,16 +118,31 @@ void fetchFriendList(MainWindow& main) {
         friendRows.resize(count);
         settingsRows.resize(count);
         totals.resize(count);
+        pumpMessages(0);
+        // The table's records outlive the rows (the next load clears the
+        // lists first), so a slice's records are made before its rows: made
+        // side by side with the rows, each would keep a page of the rows'
+        // memory from going back to the system once the rows are gone.
         auto read = [&](size_t begin, size_t end) {
+            std::vector<FriendRecord> friends;
+            friends.reserve(end - begin);
             for (size_t k = begin; k < end; ++k) {
-                const FriendRecord f = friendRecordOf(records[k]);
-                storeFriend(state, static_cast<int64_t>(k + 1), f);
+                friends.push_back(friendRecordOf(records[k]));
+                storeFriend(state, static_cast<int64_t>(k + 1), friends.back());
+            }
+            for (size_t k = begin; k < end; ++k) {
+                const FriendRecord& f = friends[k - begin];
                 friendRows[k].cells = friendListCells(f);
                 settingsRows[k].cells = settingsFriendCells(f);
                 totals[k] = textToNumber(friendRows[k].cells[kFriendTotalMoney]);
             }
         };
-        readInTwoHalves(count, read);
+        // Some milliseconds of work each.
+        constexpr size_t kSlice = 8192;
+        for (size_t begin = 0; begin < count; begin += kSlice) {
+            readInTwoHalves(begin, std::min(begin + kSlice, count), read);
+            pumpMessages(0);
+        }
         state.friendCount = static_cast<int64_t>(count);
     }
     pumpMessages(0);
