@@ -16,6 +16,7 @@
 #include "runtime/list_sort.h"
 #include "text/encoding.h"
 #include "text/fields.h"
+#include "text/memory.h"
 #include "text/numbers.h"
 #include "text/pacing.h"
 #include "text/sorting.h"
@@ -115,6 +116,8 @@ void fetchFriendList(MainWindow& main) {
         pumpMessages(0);
         const size_t count = std::min(records.size(), state.friendTable.capacity());
         state.friendTable.createRecords(static_cast<int64_t>(count));
+        reserveLarge(friendRows, count);
+        reserveLarge(settingsRows, count);
         friendRows.resize(count);
         settingsRows.resize(count);
         totals.resize(count);
@@ -148,7 +151,7 @@ void fetchFriendList(MainWindow& main) {
     pumpMessages(0);
     // The order sortListRows gives by total money, richest first.
     std::vector<ListRow> ranked;
-    ranked.reserve(friendRows.size());
+    reserveLarge(ranked, friendRows.size());
     for (size_t row : sortedNumberOrder(totals, false))
         ranked.push_back(std::move(friendRows[row]));
     friendRows = {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 // The process's use of memory pages.
 
@@ -15,3 +16,10 @@ void trimWorkingSet();
 // download itself. Smaller buffers, and systems without these facilities,
 // are left as they are.
 void prepareLargeBuffer(void* data, std::size_t size);
+
+// Reserves room for count items and readies it as above: for the vectors of
+// a list of 100,000 rows, filled right after.
+template <typename T> void reserveLarge(std::vector<T>& items, std::size_t count) {
+    items.reserve(count);
+    prepareLargeBuffer(items.data(), items.capacity() * sizeof(T));
+}
