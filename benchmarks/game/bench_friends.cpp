@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTimer>
 
@@ -172,12 +173,26 @@ void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound
     const double oursMs = median(ours);
     std::printf("friend list of %d friends (%d rows in the list)\n", friends,
                 main.超级列表框_好友列表.rowCount());
+    // With a screen reader's bus the window system's accessibility bridge is
+    // on, and every change of a shown list is announced on it.
+    std::printf("  accessibility bridge   %s\n", QAccessible::isActive() ? "on" : "off");
     std::printf("  curl download          %8.1f ms (median of %d)\n", curlMs, rounds);
     std::printf("  the assistant's download alone %6.1f ms (median of %d)\n", median(downloads),
                 rounds);
     std::printf("  fetchFriendList        %8.1f ms (median of %d)  = %.2f x the download\n", oursMs,
                 rounds, curlMs > 0 ? oursMs / curlMs : 0);
     std::printf("  longest event-loop stall %6.1f ms\n", stall);
+    // A reload as the menu's 刷新 runs it: the list cleared, loaded again and
+    // drawn (the events the load left behind, painting among them).
+    std::vector<double> reloads;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        reloadFriendList(main);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        reloads.push_back(msSince(start));
+    }
+    std::printf("  reload, window drawn   %8.1f ms (median of %d)\n", median(reloads), rounds);
     // The housekeeping timer hands free memory back every 200 ms.
     const auto trimmed = Clock::now();
     trimWorkingSet();
