@@ -5,40 +5,53 @@
 
 namespace {
 
-constexpr std::size_t kWord = sizeof(std::uint32_t);
+constexpr std::size_t kCountSize = sizeof(std::uint32_t);
+constexpr std::uint32_t kWideEnds = 0x80000000u;
 
-std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
-    std::uint32_t word;
-    std::memcpy(&word, bytes.data() + offset, kWord);
-    return word;
+template <typename T> T readAt(const char* bytes, std::size_t offset) {
+    T value;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
 }
 
-void putWord(std::string& bytes, std::size_t offset, std::uint32_t word) {
-    std::memcpy(bytes.data() + offset, &word, kWord);
+template <typename T> void writeAt(char* bytes, std::size_t offset, T value) {
+    std::memcpy(bytes + offset, &value, sizeof value);
 }
 
 } // namespace
 
 template <class Texts> void PackedTexts::pack(const Texts& texts) {
-    const std::size_t count = texts.size();
+    const std::size_t count = std::min<std::size_t>(texts.size(), kWideEnds - 1);
     if (count == 0) {
-        bytes_.clear();
+        bytes_.reset();
         return;
     }
     std::size_t length = 0;
     for (std::string_view text : texts)
         length += text.size();
-    const std::size_t header = kWord * (count + 1);
+    // Two-byte ends for the common short rows; the longest a reply allows fits
+    // in four.
+    const bool wide = length > 0xFFFF;
+    const std::size_t endSize = wide ? 4 : 2;
+    const std::size_t header = kCountSize + endSize * count;
     // Allocating once, at the final size, is the point of the packing.
-    std::string bytes(header + length, '\0');
-    putWord(bytes, 0, static_cast<std::uint32_t>(count));
+    std::unique_ptr<char[]> bytes(new char[header + length]);
+    writeAt<std::uint32_t>(bytes.get(), 0,
+                           static_cast<std::uint32_t>(count) | (wide ? kWideEnds : 0));
     std::size_t end = 0;
     std::size_t position = 0;
     for (std::string_view text : texts) {
-        std::memcpy(bytes.data() + header + end, text.data(), text.size());
+        if (position == count)
+            break;
+        std::memcpy(bytes.get() + header + end, text.data(), text.size());
         end += text.size();
-        putWord(bytes, kWord * (++position), static_cast<std::uint32_t>(end));
+        const std::size_t at = kCountSize + endSize * position++;
+        if (wide)
+            writeAt<std::uint32_t>(bytes.get(), at, static_cast<std::uint32_t>(end));
+        else
+            writeAt<std::uint16_t>(bytes.get(), at, static_cast<std::uint16_t>(end));
     }
+    // The views in texts may point into the old bytes: they go only now.
     bytes_ = std::move(bytes);
 }
 
@@ -50,20 +63,50 @@ PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
     pack(texts);
 }
 
-std::size_t PackedTexts::size() const {
-    return bytes_.empty() ? 0 : wordAt(bytes_, 0);
+PackedTexts::PackedTexts(const PackedTexts& other) {
+    *this = other;
 }
 
-std::uint32_t PackedTexts::endOf(std::size_t position) const {
-    return wordAt(bytes_, kWord * (position + 1));
+PackedTexts& PackedTexts::operator=(const PackedTexts& other) {
+    if (this == &other)
+        return *this;
+    const std::string_view bytes = other.bytes();
+    if (bytes.empty()) {
+        bytes_.reset();
+        return *this;
+    }
+    std::unique_ptr<char[]> copy(new char[bytes.size()]);
+    std::memcpy(copy.get(), bytes.data(), bytes.size());
+    bytes_ = std::move(copy);
+    return *this;
+}
+
+std::size_t PackedTexts::size() const {
+    return bytes_ ? (readAt<std::uint32_t>(bytes_.get(), 0) & ~kWideEnds) : 0;
+}
+
+std::size_t PackedTexts::headerSize() const {
+    const bool wide = (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0;
+    return kCountSize + (wide ? 4 : 2) * size();
+}
+
+std::size_t PackedTexts::endOf(std::size_t position) const {
+    const bool wide = (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0;
+    const std::size_t at = kCountSize + (wide ? 4 : 2) * position;
+    return wide ? readAt<std::uint32_t>(bytes_.get(), at) : readAt<std::uint16_t>(bytes_.get(), at);
+}
+
+std::string_view PackedTexts::bytes() const {
+    if (!bytes_)
+        return {};
+    return std::string_view(bytes_.get(), headerSize() + endOf(size() - 1));
 }
 
 const std::string_view PackedTexts::operator[](std::size_t position) const {
     if (position >= size())
         return {};
-    const std::size_t header = kWord * (size() + 1);
-    const std::uint32_t begin = position == 0 ? 0 : endOf(position - 1);
-    return std::string_view(bytes_).substr(header + begin, endOf(position) - begin);
+    const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
+    return std::string_view(bytes_.get() + headerSize() + begin, endOf(position) - begin);
 }
 
 std::vector<std::string> PackedTexts::toVector() const {
@@ -80,7 +123,6 @@ void PackedTexts::set(std::size_t position, std::string_view text) {
     texts.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
         texts.push_back(k == position ? text : (*this)[k]);
-    // The views point into the old bytes, which pack replaces only at its end.
     pack(texts);
 }
 

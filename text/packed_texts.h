@@ -3,14 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// A short row of texts kept in one allocation: the count, where each text
-// ends, then the texts themselves. The friend list holds two rows and a
-// table record for each of up to 99,999 friends; as separate strings those
-// cost some 500 bytes a friend, this costs about a quarter of that.
+// A short row of texts kept in one allocation behind one pointer: the count,
+// where each text ends, then the texts themselves. The friend list holds two
+// rows and a table record for each of up to 99,999 friends; as separate
+// strings those cost some 500 bytes a friend, this about a third of that.
 //
 // Reading a position past the end gives "" and writing one there first adds
 // empty texts up to it, as with the program's records whose fields start
@@ -21,6 +22,11 @@ public:
     PackedTexts(std::initializer_list<std::string_view> texts);
     // Implicit: rows are often made as a list of strings.
     PackedTexts(const std::vector<std::string>& texts);
+
+    PackedTexts(const PackedTexts& other);
+    PackedTexts& operator=(const PackedTexts& other);
+    PackedTexts(PackedTexts&&) noexcept = default;
+    PackedTexts& operator=(PackedTexts&&) noexcept = default;
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
@@ -34,14 +40,18 @@ public:
     std::vector<std::string> toVector() const;
 
     friend bool operator==(const PackedTexts& a, const PackedTexts& b) {
-        return a.bytes_ == b.bytes_;
+        return a.bytes() == b.bytes();
     }
 
 private:
     template <class Texts> void pack(const Texts& texts);
-    std::uint32_t endOf(std::size_t position) const;
+    // The whole allocation, header included.
+    std::string_view bytes() const;
+    std::size_t endOf(std::size_t position) const;
+    std::size_t headerSize() const;
 
-    // Empty for no texts; otherwise a 4-byte count, a 4-byte end offset (from
-    // the start of the texts) per text, then the texts.
-    std::string bytes_;
+    // Null for no texts. Otherwise a 4-byte word (the count, with the top bit
+    // set when the end offsets take 4 bytes rather than 2), an end offset per
+    // text counted from the start of the texts, then the texts.
+    std::unique_ptr<char[]> bytes_;
 };

@@ -15,6 +15,14 @@ TEST(PackedTexts, HoldsTextsOfEveryLength) {
     EXPECT_EQ(packed[4], "");
     EXPECT_EQ(packed[5], "") << "past the end";
     EXPECT_TRUE(PackedTexts().empty());
+    // Past 64 KiB of text the row keeps wider offsets.
+    const std::vector<std::string> wide = {std::string(70000, 'w'), "after", ""};
+    EXPECT_EQ(PackedTexts(wide).toVector(), wide);
+    PackedTexts copy;
+    copy = PackedTexts(wide);
+    const PackedTexts copied(copy);
+    EXPECT_EQ(copied, PackedTexts(wide));
+    EXPECT_FALSE(copied == packed);
     EXPECT_EQ(PackedTexts(), PackedTexts(std::vector<std::string>{}));
 }
 
