@@ -140,19 +140,14 @@ void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound
     double peakAfterFirst = 0;
     for (int round = 0; round < rounds; ++round) {
         curls.push_back(curlDownloadMs(world.url()));
-        // Each load starts from empty lists, as the one after sign-in does.
-        // The download alone comes after that, so that the peak memory is
-        // that of a load and not of a reply held beside the last load's lists.
-        main.超级列表框_好友列表.clear();
-        main.超级列表框_设置好友列表.clear();
-        QCoreApplication::processEvents();
         const auto fetched = Clock::now();
         if (httpRequest(gameServerUrl("/cgi-bin/parker_user_friendpark")).empty())
             std::fprintf(stderr, "the assistant's client did not get the friend list\n");
         downloads.push_back(msSince(fetched));
-        // Loads come minutes apart in play, and the main window's housekeeping
-        // timer hands free memory back every 200 ms in between.
-        trimWorkingSet();
+        // Each load starts from empty lists, as the one after sign-in does.
+        main.超级列表框_好友列表.clear();
+        main.超级列表框_设置好友列表.clear();
+        QCoreApplication::processEvents();
         Clock::time_point start;
         double took = 0;
         const double longest = longestStallMs([&] {
