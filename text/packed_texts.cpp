@@ -43,7 +43,9 @@ template <class Texts> void PackedTexts::pack(const Texts& texts) {
     for (std::string_view text : texts) {
         if (position == count)
             break;
-        std::memcpy(bytes.get() + header + end, text.data(), text.size());
+        // An empty view may carry no address, which memcpy must not get.
+        if (!text.empty())
+            std::memcpy(bytes.get() + header + end, text.data(), text.size());
         end += text.size();
         const std::size_t at = kCountSize + endSize * position++;
         if (wide)
