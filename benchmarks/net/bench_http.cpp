@@ -109,16 +109,21 @@ std::unique_ptr<CURL, EasyFree> curlHandle(const std::string& url, std::string& 
     return easy;
 }
 
-void curlGetPage(benchmark::State& state) {
-    std::string body;
-    auto easy = curlHandle(loopback().url("/page"), body);
+// The benchmark's rounds on a prepared handle.
+void performRounds(benchmark::State& state, CURL* easy, std::string& reply) {
     for (auto _ : state) {
-        body.clear();
-        if (curl_easy_perform(easy.get()) != CURLE_OK || body.empty())
+        reply.clear();
+        if (curl_easy_perform(easy) != CURLE_OK || reply.empty())
             state.SkipWithError("empty reply");
-        benchmark::DoNotOptimize(body);
+        benchmark::DoNotOptimize(reply);
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void curlGetPage(benchmark::State& state) {
+    std::string reply;
+    auto easy = curlHandle(loopback().url("/page"), reply);
+    performRounds(state, easy.get(), reply);
 }
 BENCHMARK(curlGetPage)->UseRealTime();
 
@@ -128,13 +133,7 @@ void curlPostForm(benchmark::State& state) {
     const std::string body = "uin=10001&friend=10002&carid=3&parkid=2&verify=abcd";
     curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDS, body.c_str());
     curl_easy_setopt(easy.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    for (auto _ : state) {
-        reply.clear();
-        if (curl_easy_perform(easy.get()) != CURLE_OK || reply.empty())
-            state.SkipWithError("empty reply");
-        benchmark::DoNotOptimize(reply);
-    }
-    state.SetItemsProcessed(state.iterations());
+    performRounds(state, easy.get(), reply);
 }
 BENCHMARK(curlPostForm)->UseRealTime();
 
