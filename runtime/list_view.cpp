@@ -241,11 +241,12 @@ int ListView::rowCount() const {
     return model_->rows();
 }
 
-int ListView::addRow(std::vector<std::string> cells, int icon, int64_t value) {
+int ListView::addRow(const std::vector<std::string>& cells, int icon, int64_t value) {
     return model_->insert(-1, ListRow{cells, value, icon});
 }
 
-int ListView::insertRow(int at, std::vector<std::string> cells, int icon, int64_t value) {
+int ListView::insertRow(int at, const std::vector<std::string>& cells, int icon,
+                        int64_t value) {
     return model_->insert(at, ListRow{cells, value, icon});
 }
 

@@ -41,9 +41,10 @@ public:
 
     int rowCount() const;
     // Appends a row; missing cells are empty. Returns its index.
-    int addRow(std::vector<std::string> cells = {}, int icon = -1, int64_t value = 0);
+    int addRow(const std::vector<std::string>& cells = {}, int icon = -1, int64_t value = 0);
     // Inserts before `at` (appends when `at` is outside the rows). Returns its index.
-    int insertRow(int at, std::vector<std::string> cells = {}, int icon = -1, int64_t value = 0);
+    int insertRow(int at, const std::vector<std::string>& cells = {}, int icon = -1,
+                  int64_t value = 0);
     bool removeRow(int row);
     void clear();
 

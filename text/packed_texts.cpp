@@ -87,15 +87,18 @@ std::size_t PackedTexts::size() const {
     return bytes_ ? (readAt<std::uint32_t>(bytes_.get(), 0) & ~kWideEnds) : 0;
 }
 
+std::size_t PackedTexts::endSize() const {
+    return (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0 ? 4 : 2;
+}
+
 std::size_t PackedTexts::headerSize() const {
-    const bool wide = (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0;
-    return kCountSize + (wide ? 4 : 2) * size();
+    return kCountSize + endSize() * size();
 }
 
 std::size_t PackedTexts::endOf(std::size_t position) const {
-    const bool wide = (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0;
-    const std::size_t at = kCountSize + (wide ? 4 : 2) * position;
-    return wide ? readAt<std::uint32_t>(bytes_.get(), at) : readAt<std::uint16_t>(bytes_.get(), at);
+    const std::size_t at = kCountSize + endSize() * position;
+    return endSize() == 4 ? readAt<std::uint32_t>(bytes_.get(), at)
+                          : readAt<std::uint16_t>(bytes_.get(), at);
 }
 
 std::string_view PackedTexts::bytes() const {
@@ -119,21 +122,21 @@ std::vector<std::string> PackedTexts::toVector() const {
     return texts;
 }
 
-void PackedTexts::set(std::size_t position, std::string_view text) {
-    std::vector<std::string_view> texts;
-    const std::size_t count = std::max(size(), position + 1);
-    texts.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        texts.push_back(k == position ? text : (*this)[k]);
-    pack(texts);
-}
-
-void PackedTexts::resize(std::size_t count) {
-    if (count == size())
-        return;
+std::vector<std::string_view> PackedTexts::views(std::size_t count) const {
     std::vector<std::string_view> texts;
     texts.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
         texts.push_back((*this)[k]);
+    return texts;
+}
+
+void PackedTexts::set(std::size_t position, std::string_view text) {
+    std::vector<std::string_view> texts = views(std::max(size(), position + 1));
+    texts[position] = text;
     pack(texts);
+}
+
+void PackedTexts::resize(std::size_t count) {
+    if (count != size())
+        pack(views(count));
 }

@@ -47,7 +47,12 @@ private:
     template <class Texts> void pack(const Texts& texts);
     // The whole allocation, header included.
     std::string_view bytes() const;
+    // The texts at positions 0 to count - 1, past the end as "" (views into
+    // the bytes: valid until they change).
+    std::vector<std::string_view> views(std::size_t count) const;
     std::size_t endOf(std::size_t position) const;
+    // Bytes per end offset: 2, or 4 for a row of more than 64 KiB of text.
+    std::size_t endSize() const;
     std::size_t headerSize() const;
 
     // Null for no texts. Otherwise a 4-byte word (the count, with the top bit
