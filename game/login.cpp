@@ -2,6 +2,7 @@
 
 #include "game/login_protocol.h"
 #include "game/services.h"
+#include "game/session_expiry.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "net/http.h"
@@ -41,6 +42,8 @@ LoginResult signIn(const std::string& accountField, const std::string& digest,
     // The login page answers in GBK: its bytes are read as they come.
     const std::string reply = httpRequest(loginServerUrl(kLoginPath), "POST", body);
     result.success = isLoginSuccess(reply);
+    if (result.success)
+        clearSessionExpiry();
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "game/friends_protocol.h"
 #include "game/lot.h"
 #include "game/requests.h"
+#include "game/session_expiry.h"
 #include "game/settings_lists.h"
 #include "game/verification_code.h"
 #include "image/runtime_services.h"
@@ -57,7 +58,7 @@ void parkIntoSelectedLot(MainWindow& main) {
 
     ListView& cars = main.超级列表框_我的汽车;
     for (const std::string& place : freePlaces) {
-        for (int row = 0; row < cars.rowCount(); ++row) {
+        for (int row = 0; row < cars.rowCount() && !sessionExpired(); ++row) {
             if (cars.cellText(row, kMyCarLot) != kCarAtHome)
                 continue;
             if (parkCar(main, place, cars.cellText(row, kMyCarId), owner)) {
@@ -79,7 +80,7 @@ void runAutoPark(MainWindow& main) {
     refreshFriendDetails(main);
     ListView& friends = main.超级列表框_好友列表;
     const std::string& me = programState().loginAccount;
-    for (int row = 0; row < friends.rowCount(); ++row) {
+    for (int row = 0; row < friends.rowCount() && !sessionExpired(); ++row) {
         const std::string account = friends.cellText(row, kFriendUin);
         if (isFullLotCell(friends.cellText(row, kFriendFreePlaces)) ||
             !isCleanLotCell(friends.cellText(row, kFriendClean)) || account == me ||

@@ -4,6 +4,7 @@
 
 #include "game/command_pacer.h"
 #include "game/services.h"
+#include "game/session_expiry.h"
 #include "net/http.h"
 
 namespace {
@@ -15,17 +16,25 @@ int& pagesInFlightSetting() {
     return count;
 }
 
+// Every game reply passes here on arrival: the game may have ended the
+// sign-in.
+GameReply arrived(std::string body) {
+    GameReply reply(std::move(body));
+    noticeSessionExpiry(reply);
+    return reply;
+}
+
 } // namespace
 
 GameReply getGamePage(std::string_view path) {
-    return GameReply(httpRequest(gameServerUrl(path)));
+    return arrived(httpRequest(gameServerUrl(path)));
 }
 
 GameReply postGameForm(std::string_view path, const std::string& body) {
     // Every form the game takes is a command that changes something; pages
     // are read with GETs, which are not paced.
     commandPacer().awaitTurn();
-    return GameReply(httpRequest(gameServerUrl(path), "POST", body));
+    return arrived(httpRequest(gameServerUrl(path), "POST", body));
 }
 
 SendBody gameFormSender(std::string path) {
@@ -47,5 +56,5 @@ GamePagesAhead::GamePagesAhead(size_t end, const std::function<std::string(size_
       }) {}
 
 GameReply GamePagesAhead::take(size_t position, std::string_view path) {
-    return GameReply(pages_.take(position, gameServerUrl(path)));
+    return arrived(pages_.take(position, gameServerUrl(path)));
 }

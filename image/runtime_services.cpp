@@ -47,6 +47,13 @@ RuntimeServices*& installed() {
 
 } // namespace
 
+int64_t minuteNumber(const LocalDateTime& time) {
+    using namespace std::chrono;
+    const sys_days day = year_month_day(year(time.year), month(static_cast<unsigned>(time.month)),
+                                        std::chrono::day(static_cast<unsigned>(time.day)));
+    return day.time_since_epoch().count() * 1440 + time.hour * 60 + time.minute;
+}
+
 RuntimeServices& runtime() {
     static QuietRuntime quiet;
     RuntimeServices* services = installed();

@@ -76,6 +76,12 @@ public:
     // The current local date and time.
     virtual LocalDateTime now() = 0;
 
+    // How long a minute of now() lasts, in real milliseconds: 60000 as on
+    // the wall, less for trial runs that cover days in minutes (the clock
+    // then starts at the present and runs faster from there). Runtimes
+    // whose clock is set by hand ignore it.
+    virtual void setMinuteLength(int /*milliseconds*/) {}
+
     // Whether one of the program's windows is the active one: the player is
     // looking at the program. Runtimes without windows of their own say yes.
     virtual bool windowActive() { return true; }
@@ -83,6 +89,10 @@ public:
     // A desktop notification; nothing where no notification service runs.
     virtual void notify(const std::string& /*title*/, const std::string& /*text*/) {}
 };
+
+// A date and time as a count of minutes from 1970-01-01 00:00 of the same
+// clock: later times give larger counts, and a day has 1440 of them.
+int64_t minuteNumber(const LocalDateTime& time);
 
 // The runtime in use. Until one is set, a quiet stand-in answers: message
 // boxes answer Ok (No for Yes/No), nothing is shown or played, the clock is

@@ -14,6 +14,7 @@ struct ProgramState {
     static constexpr std::size_t kFriendCapacity = 99999;
 
     std::string loginAccount;
+    bool sessionExpired = false; // the game has ended the sign-in (game/session_expiry.h)
     bool batchQuiet = false;      // automatic ticketing: no message boxes
     std::string lastActionCode;   // last park/ticket code, or the typed verification code
     std::string earnedMoneyTotal; // decimal text, shown with "金"
@@ -25,7 +26,7 @@ struct ProgramState {
     std::array<int32_t, 2> animationObjectIds{};
     std::string lotOwnerNick;
     std::string detailFriendAccount;
-    int lastRefreshMinute = 0;
+    int64_t lastRefreshMinute = 0; // minuteNumber of the clock at the last aging
     std::string passwordHash;
     std::string messageRecipientAccount;
     std::string messageRecipientNick;

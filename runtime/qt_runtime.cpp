@@ -221,8 +221,16 @@ void QtRuntime::stopSound() {
         sound_->stop();
 }
 
+void QtRuntime::setMinuteLength(int milliseconds) {
+    minuteMs_ = milliseconds > 0 ? milliseconds : 60000;
+    clockStart_ = QDateTime::currentDateTime();
+    sinceClockStart_.start();
+}
+
 LocalDateTime QtRuntime::now() {
-    const QDateTime current = QDateTime::currentDateTime();
+    QDateTime current = QDateTime::currentDateTime();
+    if (minuteMs_ != 60000 && sinceClockStart_.isValid())
+        current = clockStart_.addMSecs(sinceClockStart_.elapsed() * 60000 / minuteMs_);
     const QDate date = current.date();
     const QTime time = current.time();
     return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QDateTime>
+#include <QElapsedTimer>
+
 #include "image/runtime_services.h"
 
 class SoundPlayer;
@@ -33,6 +36,7 @@ public:
     void playSound(const std::string& path, bool loop) override;
     void stopSound() override;
     LocalDateTime now() override;
+    void setMinuteLength(int milliseconds) override;
     bool windowActive() override;
     void notify(const std::string& title, const std::string& text) override;
 
@@ -42,6 +46,11 @@ private:
     SoundPlayer* soundPlayer();
     std::unique_ptr<SoundPlayer> sound_;
     bool soundLoaded_ = false;
+    // A trial run's clock: the wall's time when the pace was set, and the
+    // real time since, counted minuteMs_ to a minute.
+    int minuteMs_ = 60000;
+    QDateTime clockStart_;
+    QElapsedTimer sinceClockStart_;
     bool exiting_ = false;
     bool mainClosed_ = false;
     int exitCode_ = 0;

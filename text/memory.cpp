@@ -1,8 +1,10 @@
 #include "text/memory.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,4 +40,17 @@ void prepareLargeBuffer(void* data, std::size_t size) {
     const std::uintptr_t pagesBegin = begin & ~(kPage - 1);
     const std::uintptr_t pagesEnd = (end + kPage - 1) & ~(kPage - 1);
     madvise(reinterpret_cast<void*>(pagesBegin), pagesEnd - pagesBegin, MADV_POPULATE_WRITE);
+}
+
+std::size_t residentBytes() {
+    // /proc/self/statm: total and resident size, in pages.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long long total = 0, resident = 0;
+    const bool read = std::fscanf(statm, "%llu %llu", &total, &resident) == 2;
+    std::fclose(statm);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return read && page > 0 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(page)
+                            : 0;
 }

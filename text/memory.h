@@ -8,6 +8,9 @@
 // Hands unused heap pages back to the system.
 void trimWorkingSet();
 
+// The process's resident memory in bytes (0 where the system does not say).
+std::size_t residentBytes();
+
 // Readies a freshly allocated buffer that is about to be filled whole (the
 // room reserved for a reply of announced length). A buffer of several
 // megabytes is backed by huge pages where the system offers them and its

@@ -43,6 +43,8 @@ int runAssistant(int argc, char** argv) {
     Settings settings = line->servers.over(*configured);
     if (line->scanParallel)
         settings.scanParallel = *line->scanParallel;
+    if (line->minuteMs)
+        settings.minuteMs = *line->minuteMs;
     // The server settings dialog may change the file's addresses while the
     // program runs; the command line's stay in force over them.
     keepCommandLineServers(line->servers);

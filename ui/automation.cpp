@@ -5,6 +5,7 @@
 #include "game/lot.h"
 #include "game/lot_protocol.h"
 #include "game/parking.h"
+#include "game/session_expiry.h"
 #include "game/settings_lists.h"
 #include "game/tickets.h"
 #include "image/runtime_services.h"
@@ -25,6 +26,9 @@ constexpr int kDurationColumn = kLotStood;
 // further ticks, which must not start a second pass over the same lists.
 bool passRunning = false;
 
+// The minutes the counters have aged in this run.
+uint64_t minutesAged = 0;
+
 // The minutes in a list row when the row has reached a limit; a limit that is
 // empty or not a number counts as 0. A row whose counter is 0 (or empty)
 // never qualifies.
@@ -41,7 +45,7 @@ void ticketPass(MainWindow& main) {
     const std::string& me = programState().loginAccount;
     const int rows = lot.rowCount();
     for (int row = 1; row < rows; ++row) {
-        if (me.empty() || main.透明标签_Voxa号码.text() != me)
+        if (me.empty() || main.透明标签_Voxa号码.text() != me || sessionExpired())
             return;
         if (!main.选择框1.checked() || row >= lot.rowCount() ||
             !reachedLimit(lot, row, main.编辑框1))
@@ -63,7 +67,7 @@ void ticketPass(MainWindow& main) {
 void reparkPass(MainWindow& main) {
     ListView& cars = main.超级列表框_我的汽车;
     const int rows = cars.rowCount();
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < rows && !sessionExpired(); ++row) {
         if (!main.选择框2.checked() || row >= cars.rowCount() ||
             !reachedLimit(cars, row, main.编辑框2))
             continue;
@@ -72,12 +76,12 @@ void reparkPass(MainWindow& main) {
     }
 }
 
-void ageCounters(ListView& list) {
+void ageCounters(ListView& list, int64_t by) {
     for (int row = 0, rows = list.rowCount(); row < rows; ++row) {
         const std::string minutes = list.cellText(row, kMinutesColumn);
         if (minutes.empty())
             continue;
-        const int64_t aged = saturatingAdd(textToInteger(minutes), 1);
+        const int64_t aged = saturatingAdd(textToInteger(minutes), by);
         list.setCellText(row, kMinutesColumn, std::to_string(aged));
         list.setCellText(row, kDurationColumn, formatHoursMinutes(aged));
     }
@@ -86,17 +90,29 @@ void ageCounters(ListView& list) {
 } // namespace
 
 void tickMinute(MainWindow& main) {
-    const int minute = runtime().now().minute;
+    const int64_t minute = minuteNumber(runtime().now());
     ProgramState& state = programState();
-    if (minute == state.lastRefreshMinute)
+    const int64_t passed = minute - state.lastRefreshMinute;
+    if (passed == 0)
         return;
     state.lastRefreshMinute = minute;
-    ageCounters(main.超级列表框_我的车场);
-    ageCounters(main.超级列表框_我的汽车);
+    // A clock set back counts from its new time on. Minutes that passed
+    // without a tick (the machine asleep, a long wait for the game) age the
+    // counters all at once: the cars stood that long.
+    if (passed < 0)
+        return;
+    ageCounters(main.超级列表框_我的车场, passed);
+    ageCounters(main.超级列表框_我的汽车, passed);
+    minutesAged += static_cast<uint64_t>(passed);
+}
+
+uint64_t automationMinutes() {
+    return minutesAged;
 }
 
 void runAutomation(MainWindow& main) {
-    if (passRunning)
+    // An ended sign-in sends nothing until the player is back.
+    if (passRunning || sessionExpired())
         return;
     passRunning = true;
     ticketPass(main);

@@ -31,6 +31,8 @@ public:
         parser.addOption(headless);
         parser.addOption(account);
         parser.addOption(passwordStdin);
+        parser.addOption(minuteMs);
+        parser.addOption(runMinutes);
     }
 
     QCommandLineParser parser;
@@ -77,7 +79,33 @@ public:
                        "shown while it is typed on a terminal). After the login its digest, "
                        "which signs in like the password, is remembered in the account store "
                        "(use.edb), readable by its owner only.")};
+    QCommandLineOption minuteMs{
+        QStringLiteral("minute-ms"),
+        QStringLiteral("Trial runs: a minute of the assistant's clock (the timers, the working "
+                       "hours, the records' times) lasts N real milliseconds, 20 to 60000 "
+                       "(default 60000); against voxa-world --speed 60000/N a day of play "
+                       "takes 1440*N ms."),
+        QStringLiteral("N")};
+    QCommandLineOption runMinutes{
+        QStringLiteral("run-minutes"),
+        QStringLiteral("Trial runs with --headless: end the run (status 0) after N minutes of "
+                       "the assistant's clock, printing what it did on standard error."),
+        QStringLiteral("N")};
 };
+
+// A whole number from `low` to `high` as an option's value; nothing, with a
+// message, otherwise.
+std::optional<int64_t> wholeNumberOption(const QString& text, int64_t low, int64_t high,
+                                         const char* option, std::string& error) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high) {
+        error = std::string(option) + " takes a whole number from " + std::to_string(low) +
+                " to " + std::to_string(high);
+        return std::nullopt;
+    }
+    return value;
+}
 
 // The headless options: --account and --password-stdin only with --headless,
 // which needs an account of digits.
@@ -87,9 +115,16 @@ bool readHeadless(const Options& options, AssistantCommandLine& line, std::strin
     line.passwordStdin = parser.isSet(options.passwordStdin);
     if (parser.isSet(options.account))
         line.account = toLocal8Bit(parser.value(options.account));
+    if (parser.isSet(options.runMinutes)) {
+        const std::optional<int64_t> minutes = wholeNumberOption(
+            parser.value(options.runMinutes), 1, int64_t{1} << 40, "--run-minutes", error);
+        if (!minutes)
+            return false;
+        line.runMinutes = *minutes;
+    }
     if (!line.headless) {
-        if (parser.isSet(options.account) || line.passwordStdin)
-            error = "--account and --password-stdin go with --headless";
+        if (parser.isSet(options.account) || line.passwordStdin || line.runMinutes)
+            error = "--account, --password-stdin and --run-minutes go with --headless";
         return error.empty();
     }
     if (line.account.empty() || line.account.find_first_not_of("0123456789") != std::string::npos) {
@@ -163,6 +198,13 @@ std::optional<AssistantCommandLine> parseAssistantCommandLine(const std::vector<
             error = "--screenshot needs a directory";
             return std::nullopt;
         }
+    }
+    if (parser.isSet(options.minuteMs)) {
+        const std::optional<int64_t> ms =
+            wholeNumberOption(parser.value(options.minuteMs), 20, 60000, "--minute-ms", error);
+        if (!ms)
+            return std::nullopt;
+        line.minuteMs = static_cast<int>(*ms);
     }
     if (!readHeadless(options, line, error))
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ struct AssistantCommandLine {
     bool headless = false;           // run without windows as `account`
     std::string account;
     bool passwordStdin = false; // the password is the first line of standard input
+    std::optional<int> minuteMs; // trial runs: the automation's minute in real ms
+    int64_t runMinutes = 0;      // headless trial runs: end after so many minutes; 0 never
     bool help = false;
     bool version = false;
 };
@@ -26,6 +29,10 @@ struct AssistantCommandLine {
 //   --screenshot DIR        render each window to DIR/<window>.png and exit
 //   --headless --account N [--password-stdin]
 //                           run without windows, signed in as account N (digits)
+//   --minute-ms N           trial runs: a minute of the automation lasts N ms
+//                           (20 to 60000)
+//   --run-minutes N         with --headless: end after N minutes of the
+//                           automation's clock
 //   -h, --help; -v, --version
 // An option may also be written --option=VALUE, or with one dash. Unknown
 // options, missing values, any other argument and an address that

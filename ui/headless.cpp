@@ -1,6 +1,8 @@
 #include "ui/headless.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +19,13 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "game/login.h"
 #include "game/login_protocol.h"
 #include "game/market.h"
 #include "game/parking.h"
+#include "game/session_expiry.h"
 #include "game/verification_code.h"
 #include "image/state.h"
 #include "runtime/qt_runtime.h"
@@ -33,7 +37,9 @@
 #include "ui/account_store.h"
 #include "ui/activity_sink.h"
 #include "ui/code_prompt.h"
+#include "ui/expired_sign_in.h"
 #include "ui/login_session.h"
+#include "ui/run_report.h"
 #include "ui/startup.h"
 #include "ui/store_notice.h"
 
@@ -62,10 +68,20 @@ void onSignal(int) {
     [[maybe_unused]] ssize_t ignored = ::write(signalPipe[1], &byte, 1);
 }
 
+// The player is signed in and the timers run: the run's report is kept.
+bool playing = false;
+
+// What the run did, on standard error (run_report.h).
+void printRunReport() {
+    if (playing)
+        std::fprintf(stderr, "voxa-assistant: %s\n", runReportLine().c_str());
+}
+
 // Ends the run from wherever the signal found it, a request under way
 // included: the exit routines close the activity log and release the state;
 // every record is in the store already, one transaction each.
 [[noreturn]] void endRun() {
+    printRunReport();
     runtime().exitProgram(0);
     std::fflush(stdout);
     std::fflush(stderr);
@@ -100,6 +116,11 @@ public:
     bool windowActive() override { return false; }
 };
 
+// Whether the clock has reached a deadline (a minuteNumber; 0 for none).
+bool passed(int64_t deadline) {
+    return deadline != 0 && minuteNumber(runtime().now()) >= deadline;
+}
+
 // Standard input, a line at a time, waiting without stopping the timers.
 class InputLines {
 public:
@@ -115,9 +136,10 @@ public:
     bool usable() const { return usable_ && !ended_; }
     bool terminal() const { return ::isatty(STDIN_FILENO) != 0; }
 
-    // The next line without its line break; nothing at the end of the input
-    // or when the run is to end. `pump`: the window's messages run meanwhile.
-    std::optional<std::string> next(bool pump) {
+    // The next line without its line break; nothing at the end of the input,
+    // when the run is to end, or once the clock reaches `deadline` (a
+    // minuteNumber; 0 for none). `pump`: the window's messages run meanwhile.
+    std::optional<std::string> next(bool pump, int64_t deadline = 0) {
         for (;;) {
             if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
                 std::string line = buffer_.substr(0, end);
@@ -126,8 +148,8 @@ public:
                     line.pop_back();
                 return line;
             }
-            if (!usable() || stopRequested) {
-                if (buffer_.empty() || stopRequested)
+            if (!usable() || stopRequested || passed(deadline)) {
+                if (buffer_.empty() || stopRequested || passed(deadline))
                     return std::nullopt;
                 return std::exchange(buffer_, {});
             }
@@ -191,8 +213,9 @@ bool writeOwnFile(const std::filesystem::path& path, const std::string& bytes) {
 }
 
 // The code typed into the answer file, once it is there; it is taken away.
-std::string waitForAnswerFile(const std::filesystem::path& answer) {
-    while (!stopRequested) {
+// Nothing once the clock reaches the deadline (0: none).
+std::string waitForAnswerFile(const std::filesystem::path& answer, int64_t deadline) {
+    while (!stopRequested && !passed(deadline)) {
         std::ifstream in(answer, std::ios::binary);
         std::string code;
         if (in && std::getline(in, code)) {
@@ -210,8 +233,9 @@ std::string waitForAnswerFile(const std::filesystem::path& answer) {
 
 // The code reader of the headless run: the picture is saved, the player is
 // called, and the code comes from the terminal (or from standard input when
-// it is a pipe), or else from the answer file.
-std::string readCode(const std::string& command) {
+// it is a pipe), or else from the answer file. Nothing when the clock
+// reaches the deadline first (a minuteNumber; 0 waits as long as it takes).
+std::string readCodeUntil(const std::string& command, int64_t deadline) {
     const std::filesystem::path folder = codeFolder();
     const std::filesystem::path picture = folder.empty() ? "" : folder / "code.png";
     const std::filesystem::path answer = folder.empty() ? "" : folder / "code.txt";
@@ -233,14 +257,14 @@ std::string readCode(const std::string& command) {
             std::fprintf(stderr, "%s %s\n%s", shown(codeNotificationText(command), stderr).c_str(),
                          shown(where, stderr).c_str(), input().terminal() ? "> " : "");
             std::fflush(stderr);
-            std::optional<std::string> line = input().next(true);
+            std::optional<std::string> line = input().next(true, deadline);
             if (!line)
                 break;
             const std::string code(trimSpaces(*line, " \t"));
             if (!code.empty())
                 return utf8ToLocal(code);
         }
-        if (stopRequested)
+        if (stopRequested || passed(deadline))
             return {};
     }
     if (answer.empty())
@@ -250,7 +274,11 @@ std::string readCode(const std::string& command) {
     runtime().notify(title, codeNotificationText(command, where));
     std::fprintf(stderr, "%s%s\n", shown(codeNotificationText(command), stderr).c_str(),
                  shown(where, stderr).c_str());
-    return waitForAnswerFile(answer);
+    return waitForAnswerFile(answer, deadline);
+}
+
+std::string readCode(const std::string& command) {
+    return readCodeUntil(command, 0);
 }
 
 // A terminal's echo, off while the object lives; its settings as they were
@@ -338,6 +366,74 @@ void reportLostActivity(const std::string& line) {
                  shown(utf8ToLocal("记录写入失败"), stderr).c_str(), shown(line, stderr).c_str());
 }
 
+// The signed-in player of the run, and how to sign in again when the game
+// ends the sign-in.
+struct HeadlessPlayer {
+    MainWindow& main;
+    std::string account;
+    std::string digest;
+    std::string storePath;
+    // Minutes until the next try after a sign-in again found no code.
+    int retryMinutes = kFirstRetryMinutes;
+
+    static constexpr int kFirstRetryMinutes = 5;
+    static constexpr int kLastRetryMinutes = 60;
+    // How long a sign-in again waits for the picture's code.
+    static constexpr int64_t kCodeWaitMinutes = 10;
+};
+
+// Signs in with a code read for each try; a wrong code or password is
+// tried again, kLoginAttempts in all. `deadline` (a minuteNumber, 0 for
+// none) ends the wait for a code.
+LoginResult signInWithCode(const HeadlessPlayer& player, int64_t deadline) {
+    LoginResult result;
+    for (int attempt = 0; attempt < kLoginAttempts && !result.success && !stopRequested;
+         ++attempt) {
+        const std::string code = readCodeUntil(utf8ToLocal("登陆"), deadline);
+        if (code.empty())
+            break;
+        result = ::signIn(player.account, player.digest, code);
+        if (!result.success)
+            std::fprintf(stderr, "%s\n",
+                         shown(utf8ToLocal("登陆失败，请检查是否输入正确！"), stderr).c_str());
+    }
+    return result;
+}
+
+// After each sign-in: the player's settings, lot, friends and cars, and,
+// with automatic parking on, the idle cars park now rather than after
+// their first limit.
+void startPlaying(HeadlessPlayer& player) {
+    finishSignIn(player.main, player.storePath);
+    if (player.main.选择框2.checked())
+        runAutoPark(player.main);
+}
+
+// The game ended the sign-in: sign in again with the digest at hand,
+// asking the picture's code as at the start. Without a code within
+// kCodeWaitMinutes, or with wrong ones, it tries again later, waiting twice
+// as long each time up to an hour.
+void signInAgain(HeadlessPlayer& player) {
+    if (stopRequested || !sessionExpired())
+        return;
+    const int64_t deadline =
+        minuteNumber(runtime().now()) + HeadlessPlayer::kCodeWaitMinutes;
+    if (signInWithCode(player, deadline).success) {
+        player.retryMinutes = HeadlessPlayer::kFirstRetryMinutes;
+        countReSignIn();
+        std::fprintf(stderr, "voxa-assistant: signed in again as %s\n", player.account.c_str());
+        startPlaying(player);
+        return;
+    }
+    if (stopRequested)
+        return;
+    std::fprintf(stderr, "voxa-assistant: not signed in again; next try in %d minutes\n",
+                 player.retryMinutes);
+    const int64_t waitMs = int64_t{player.retryMinutes} * programSettings().minuteMs;
+    player.retryMinutes = std::min(player.retryMinutes * 2, HeadlessPlayer::kLastRetryMinutes);
+    QTimer::singleShot(std::chrono::milliseconds(waitMs), [&player] { signInAgain(player); });
+}
+
 } // namespace
 
 int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
@@ -371,17 +467,8 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     beginCarCatalogueDownload();
     completeStartUp(main);
 
-    LoginResult result;
-    for (int attempt = 0; attempt < kLoginAttempts && !result.success && !stopRequested;
-         ++attempt) {
-        const std::string code = readCode(utf8ToLocal("登陆"));
-        if (code.empty())
-            break;
-        result = signIn(line.account, *digest, code);
-        if (!result.success)
-            std::fprintf(stderr, "%s\n",
-                         shown(utf8ToLocal("登陆失败，请检查是否输入正确！"), stderr).c_str());
-    }
+    HeadlessPlayer player{main, line.account, *digest, storePath};
+    const LoginResult result = signInWithCode(player, 0);
     if (stopRequested)
         endRun();
     if (!result.success) {
@@ -397,13 +484,21 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     std::fprintf(stderr, "voxa-assistant: signed in as %s\n", result.account.c_str());
     setActivityEcho(printActivity);
     setActivityLossReport(reportLostActivity);
-    finishSignIn(main, storePath);
+    watchForExpiredSignIn([&player] {
+        std::fprintf(stdout, "%s\n",
+                     shown(utf8ToLocal(std::string(expiredSignInTitle()) + "：" +
+                                       expiredSignInText()),
+                           stdout)
+                         .c_str());
+        std::fflush(stdout);
+        signInAgain(player);
+    });
+    playing = true;
+    beginRunReport(line.runMinutes, [] { endRun(); });
+    startPlaying(player);
     loadCarCatalogue(main);
-    // With automatic parking on in the player's settings, the idle cars park
-    // now rather than after their first limit.
-    if (main.选择框2.checked())
-        runAutoPark(main);
     const int code = runtime().runMessageLoop();
+    printRunReport();
     runtime().exitProgram(code);
     return code;
 }

@@ -16,6 +16,10 @@ struct Settings : ServiceAddresses {
     std::string proxy = {};
     int scanParallel = 4;
     CommandGap commandGap = {};
+    // The length of the automation's minute in real milliseconds: the
+    // wall's by default, shorter for a trial run that covers days in
+    // minutes (the command line's --minute-ms).
+    int minuteMs = 60000;
 };
 
 inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";

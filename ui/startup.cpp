@@ -1,5 +1,6 @@
 #include "ui/startup.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 
@@ -11,6 +12,7 @@
 #include "image/state.h"
 #include "ui/account_store.h"
 #include "ui/code_prompt.h"
+#include "ui/expired_sign_in.h"
 #include "ui/login_session.h"
 #include "ui/main_window_events.h"
 #include "ui/store_notice.h"
@@ -29,8 +31,12 @@ const Settings& programSettings() {
 }
 
 void completeStartUp(MainWindow& main) {
-    programState().lastRefreshMinute = runtime().now().minute;
-    main.时钟2.setInterval(3000);
+    programState().lastRefreshMinute = minuteNumber(runtime().now());
+    // Both timers look at the clock 20 times a minute, of whatever length a
+    // trial run gives it.
+    const int interval = std::max(1, 3000 * programSettings().minuteMs / 60000);
+    main.时钟2.setInterval(interval);
+    main.时钟3.setInterval(interval);
 }
 
 std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
@@ -86,6 +92,7 @@ void beginRun(const Settings& settings) {
     settingsStorage() = settings;
     setServiceAddresses(settings);
     setPagesInFlight(settings.scanParallel);
+    runtime().setMinuteLength(settings.minuteMs);
     createProgramState();
     runtime().registerAtExit(releaseGlobals);
 }
@@ -100,6 +107,9 @@ int startProgram(const Settings& settings) {
         runtime().exitProgram(1);
         return 1;
     }
+    // An ended sign-in brings the login window back.
+    MainWindow& form = main->form();
+    watchForExpiredSignIn([&form] { showLoginWindow(form); });
     int code = runtime().runMessageLoop();
     runtime().exitProgram(code);
     return code;

@@ -36,7 +36,8 @@ protected:
 
 TEST_F(Automation, CountersAgeOncePerMinuteAcrossTheHour) {
     runtime.setClock({2026, 12, 1, 12, 59, 0});
-    programState().lastRefreshMinute = 59;
+    programState().lastRefreshMinute = minuteNumber(runtime.now());
+    const uint64_t agedBefore = automationMinutes();
     ListView& lot = main().超级列表框_我的车场;
     lot.addRow({"200", "a", "1", "", "", "", "", "", "199"});
     lot.addRow({"300", "b", "2", "", "", "", "keep", "", ""});
@@ -53,12 +54,25 @@ TEST_F(Automation, CountersAgeOncePerMinuteAcrossTheHour) {
     EXPECT_EQ(lot.cellText(1, kLotMinutes), "") << "a row without a counter never ages";
     EXPECT_EQ(lot.cellText(1, kLotStood), "keep");
     EXPECT_EQ(main().超级列表框_我的汽车.cellText(0, kMyCarMinutes), "1");
-    EXPECT_EQ(programState().lastRefreshMinute, 0);
+    EXPECT_EQ(programState().lastRefreshMinute, minuteNumber({2026, 12, 1, 13, 0, 0}));
+
+    // Minutes without a tick (a long wait for the game, a machine asleep)
+    // age the counters at the next one; a clock set back ages nothing.
+    runtime.advanceMinutes(2 * 1440 + 3);
+    tickMinute(main());
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), std::to_string(200 + 2 * 1440 + 3));
+    runtime.setClock({2026, 12, 3, 9, 0, 0});
+    tickMinute(main());
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), std::to_string(200 + 2 * 1440 + 3));
+    runtime.advanceMinutes(1);
+    tickMinute(main());
+    EXPECT_EQ(lot.cellText(0, kLotMinutes), std::to_string(200 + 2 * 1440 + 4));
+    EXPECT_EQ(automationMinutes() - agedBefore, 1 + 2 * 1440 + 3 + 1u);
 }
 
 TEST_F(Automation, ACounterAtTheLimitOfTheReplysFiguresStaysThere) {
     runtime.setClock({2026, 12, 1, 12, 0, 0});
-    programState().lastRefreshMinute = 59;
+    programState().lastRefreshMinute = minuteNumber({2026, 12, 1, 11, 59, 0});
     const std::vector<LotPlace> places =
         lotPlacesOf("<p type=\"0\" place=\"1\" uin=\"200\" carno=\"1\" carid=\"5\" "
                     "getmoney=\"9223372036854775807\"></p>");

@@ -37,7 +37,7 @@ bool mainWindowShown() {
 // can sign in.
 TEST_F(Startup, LoginWindowFirstThenTheMainWindowBehindIt) {
     bool mainShownDuringLogin = false;
-    int minuteDuringLogin = -1;
+    int64_t minuteDuringLogin = -1;
     runtime.setModalHook([&](Window&) {
         mainShownDuringLogin = mainWindowShown();
         minuteDuringLogin = programState().lastRefreshMinute;
@@ -48,7 +48,7 @@ TEST_F(Startup, LoginWindowFirstThenTheMainWindowBehindIt) {
 
     EXPECT_EQ(runtime.modalWindows(), std::vector<std::string>{"LoginWindow"});
     EXPECT_TRUE(mainShownDuringLogin);
-    EXPECT_EQ(minuteDuringLogin, 37);
+    EXPECT_EQ(minuteDuringLogin, minuteNumber({2026, 3, 4, 21, 37, 5}));
     EXPECT_EQ(main->form().时钟1.interval(), 200);
     EXPECT_EQ(main->form().时钟2.interval(), 3000);
     EXPECT_EQ(main->form().时钟3.interval(), 3000);

@@ -1,0 +1,79 @@
+#include "ui/run_report.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QTimer>
+
+#include "image/runtime_services.h"
+#include "text/memory.h"
+#include "ui/automation.h"
+#include "ui/startup.h"
+
+namespace {
+
+constexpr int64_t kDayMinutes = 1440;
+
+struct RunReport {
+    int64_t startMinute = 0;
+    int64_t runMinutes = 0;
+    uint64_t reSignIns = 0;
+    std::size_t firstDayResident = 0; // 0 until the first day is over
+    std::function<void()> end;
+    QTimer* watch = nullptr;
+};
+
+RunReport& report() {
+    static RunReport run;
+    return run;
+}
+
+int64_t minutesSinceStart() {
+    return minuteNumber(runtime().now()) - report().startMinute;
+}
+
+std::string mebibytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+// Looks at the clock 20 times a minute, as the automation's timers do.
+void watchClock() {
+    RunReport& run = report();
+    const int64_t minutes = minutesSinceStart();
+    if (run.firstDayResident == 0 && minutes >= kDayMinutes)
+        run.firstDayResident = residentBytes();
+    if (run.runMinutes != 0 && minutes >= run.runMinutes && run.end) {
+        run.watch->stop();
+        run.end();
+    }
+}
+
+} // namespace
+
+void beginRunReport(int64_t runMinutes, std::function<void()> end) {
+    RunReport& run = report();
+    run.startMinute = minuteNumber(runtime().now());
+    run.runMinutes = runMinutes;
+    run.end = std::move(end);
+    if (!run.watch) {
+        run.watch = new QTimer();
+        QObject::connect(run.watch, &QTimer::timeout, [] { watchClock(); });
+    }
+    run.watch->start(std::max(1, programSettings().minuteMs / 20));
+}
+
+void countReSignIn() {
+    ++report().reSignIns;
+}
+
+std::string runReportLine() {
+    const RunReport& run = report();
+    std::string line = "ran " + std::to_string(minutesSinceStart()) + " minutes, " +
+                       std::to_string(automationMinutes()) + " ticks, " +
+                       std::to_string(run.reSignIns) + " re-sign-ins, rss ";
+    if (run.firstDayResident != 0)
+        line += mebibytes(run.firstDayResident) + " -> ";
+    return line + mebibytes(residentBytes()) + " MiB";
+}
