@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-charts-dev dbus-daemon
   libcurl4-openssl-dev libpcre2-dev zlib1g-dev libssl-dev libsqlite3-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-wqy-microhei imagemagick
+  xvfb xauth fonts-wqy-microhei imagemagick sqlite3 curl
 )
 
 missing=()

@@ -328,6 +328,14 @@ std::optional<std::string> readPassword(const std::string& account) {
 std::optional<std::string> signInDigest(const AssistantCommandLine& line,
                                         const std::string& storePath) {
     if (line.passwordStdin) {
+        // A password kept in a file (a service's standard input) is the
+        // owner's only, or it is not used.
+        struct stat st;
+        if (::fstat(STDIN_FILENO, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+            std::fprintf(stderr, "voxa-assistant: the password file on standard input may be "
+                                 "read by other users; make it the owner's only (chmod 600)\n");
+            return std::nullopt;
+        }
         std::optional<std::string> password = readPassword(line.account);
         if (!password)
             return std::nullopt;
@@ -457,10 +465,13 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     const std::string storePath = defaultAccountStorePath();
     std::optional<std::string> digest = signInDigest(line, storePath);
     if (!digest) {
-        std::fprintf(stderr,
-                     "voxa-assistant: no password remembered for account %s; give it with "
-                     "--password-stdin\n",
-                     line.account.c_str());
+        if (!line.passwordStdin)
+            std::fprintf(stderr,
+                         "voxa-assistant: no password remembered for account %s; give it with "
+                         "--password-stdin\n",
+                         line.account.c_str());
+        else if (!stopRequested)
+            std::fprintf(stderr, "voxa-assistant: no password on standard input\n");
         return 1;
     }
     setCodeReader(readCode);
@@ -494,7 +505,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
         signInAgain(player);
     });
     playing = true;
-    beginRunReport(line.runMinutes, [] { endRun(); });
+    beginRunReport(main, line.runMinutes, [] { endRun(); });
     startPlaying(player);
     loadCarCatalogue(main);
     const int code = runtime().runMessageLoop();

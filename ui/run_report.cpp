@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "image/runtime_services.h"
+#include "image/state.h"
 #include "text/memory.h"
 #include "ui/automation.h"
 #include "ui/startup.h"
@@ -15,7 +16,9 @@ namespace {
 constexpr int64_t kDayMinutes = 1440;
 
 struct RunReport {
+    MainWindow* main = nullptr;
     int64_t startMinute = 0;
+    uint64_t ticksAtStart = 0;
     int64_t runMinutes = 0;
     uint64_t reSignIns = 0;
     std::size_t firstDayResident = 0; // 0 until the first day is over
@@ -52,9 +55,12 @@ void watchClock() {
 
 } // namespace
 
-void beginRunReport(int64_t runMinutes, std::function<void()> end) {
+void beginRunReport(MainWindow& main, int64_t runMinutes, std::function<void()> end) {
     RunReport& run = report();
-    run.startMinute = minuteNumber(runtime().now());
+    run.main = &main;
+    tickMinute(main);
+    run.startMinute = programState().lastRefreshMinute;
+    run.ticksAtStart = automationMinutes();
     run.runMinutes = runMinutes;
     run.end = std::move(end);
     if (!run.watch) {
@@ -70,8 +76,10 @@ void countReSignIn() {
 
 std::string runReportLine() {
     const RunReport& run = report();
+    if (run.main)
+        tickMinute(*run.main);
     std::string line = "ran " + std::to_string(minutesSinceStart()) + " minutes, " +
-                       std::to_string(automationMinutes()) + " ticks, " +
+                       std::to_string(automationMinutes() - run.ticksAtStart) + " ticks, " +
                        std::to_string(run.reSignIns) + " re-sign-ins, rss ";
     if (run.firstDayResident != 0)
         line += mebibytes(run.firstDayResident) + " -> ";
