@@ -112,6 +112,11 @@
     X(CheckBox, 选择框4)    /* "声音不断提示直至完成输入" */                           \
     X(RadioButton, 单选框1) /* "没收好友全部收入" */                                       \
     X(RadioButton, 单选框2) /* "没收好友一半收入" */                                       \
+    X(Label, 标签_工作时间)                                                                        \
+    X(EditBox, 编辑框_工作时间) /* "08:00-12:30,14:00-23:30"; empty: always on */                  \
+    X(Label, 标签_随机偏移)                                                                        \
+    X(EditBox, 编辑框_随机偏移) /* minutes each span edge moves by, drawn daily */                 \
+    X(Label, 标签_工作时间状态) /* what the working hours mean now */                              \
     X(TransparentLabel, 透明标签_设置好友列表)                                                     \
     X(ListView, 超级列表框_设置好友列表)                                                           \
     X(TransparentLabel, 透明标签_设置不贴条列表)                                                   \

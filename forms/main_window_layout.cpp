@@ -203,6 +203,13 @@ void addSettingsPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::CheckBox, "选择框4", {14, 126, 168, 18}, "声音不断提示直至完成输入", group);
     b.add(K::RadioButton, "单选框1", {14, 150, 128, 16}, "没收好友全部收入", group).checked = true;
     b.add(K::RadioButton, "单选框2", {14, 169, 128, 16}, "没收好友一半收入", group);
+    // The working hours fill the group's free space below the radio buttons.
+    b.add(K::Label, "标签_工作时间", {14, 194, 60, 18}, "工作时间：", group);
+    b.add(K::EditBox, "编辑框_工作时间", {74, 193, 212, 18}, {}, group).maxLength = 100;
+    b.add(K::Label, "标签_随机偏移", {14, 217, 150, 18}, "随机偏移          分钟", group);
+    b.add(K::EditBox, "编辑框_随机偏移", {74, 216, 38, 16}, "0", group).maxLength = 3;
+    b.add(K::Label, "标签_工作时间状态", {14, 240, 272, 18},
+          "例：08:00-12:30,14:00-23:30 空白为全天", group);
 
     b.add(K::TransparentLabel, "透明标签_设置好友列表", {328, 24, 60, 20}, "好友列表：", tab);
     b.add(K::ListView, "超级列表框_设置好友列表", {328, 48, 248, 272}, {}, tab).columns =

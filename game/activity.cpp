@@ -1,5 +1,6 @@
 #include "game/activity.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "image/runtime_services.h"
@@ -29,6 +30,16 @@ std::string activityTimeNow() {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", now.year, now.month, now.day,
                   now.hour, now.minute, now.second);
+    return text;
+}
+
+std::string activityDayStart(int daysBack) {
+    using namespace std::chrono;
+    const LocalDateTime now = runtime().now();
+    const year_month_day day{sys_days(year{now.year} / now.month / now.day) - days(daysBack)};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u 00:00:00", int(day.year()),
+                  unsigned(day.month()), unsigned(day.day()));
     return text;
 }
 

@@ -49,6 +49,11 @@ void recordCommand(const std::string& command, const CommandTarget& target, cons
 // The time stamp of the program's clock (image/runtime_services.h).
 std::string activityTimeNow();
 
+// The time stamp of midnight that began the clock's day, `daysBack` days
+// ago (0: today). Time stamps compare as texts, so records before it sort
+// before it.
+std::string activityDayStart(int daysBack);
+
 using ActivitySink = std::function<void(const Activity&)>;
 
 // Where recordActivity sends records; an empty sink drops them.

@@ -39,6 +39,8 @@ template <class Visit> void forEachOption(MainWindow& m, Visit&& visit) {
     visit("单选框1", m.单选框1);
     visit("单选框2", m.单选框2);
     visit("编辑框_举报数量", m.编辑框_举报数量);
+    visit("编辑框_工作时间", m.编辑框_工作时间);
+    visit("编辑框_随机偏移", m.编辑框_随机偏移);
 }
 
 std::string valueOf(const CheckBox& box) {

@@ -6,8 +6,8 @@
 
 // The settings page of the signed-in player, kept per account in the account
 // store's file: the options (自动贴条 and its minutes, 自动停车 and its
-// minutes, the ticket words, the two sound options, the confiscation choice
-// and the scan's stop count) and the no-ticket and no-park lists.
+// minutes, the ticket words, the two sound options, the confiscation choice,
+// the scan's stop count and the working hours) and the no-ticket and no-park lists.
 
 // The store file the settings live in; the account store's own file unless
 // set otherwise (the tests use a folder of their own).

@@ -1,5 +1,6 @@
 #include "ui/activity_sink.h"
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "text/encoding.h"
 #include "text/numbers.h"
 #include "ui/activity_store.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -25,9 +27,11 @@ struct ActivityLog {
     // The window may go before the log ends (a test's window, or the
     // program's at its end): records then no longer reach it.
     QPointer<QWidget> window;
+    // The run's records of today, which the chart draws: it starts from
+    // nothing at the sign-in, and again at each midnight of a long run.
     std::vector<Activity> run;
-    // The chart starts from nothing at the sign-in.
     double startSeconds = 0;
+    std::string today; // "2026-12-13 00:00:00"
     std::unique_ptr<EarningsChart> chart;
     QPointer<QWidget> chartHost;
     std::function<void(const std::string&)> echo;
@@ -49,7 +53,27 @@ std::vector<std::string> rowOf(const Activity& activity) {
             activity.car,  activity.money,   activity.exp,      activity.outcome};
 }
 
+// Records older than the settings' log-days leave the store.
+void removeOldRecords(ActivityLog& log) {
+    if (log.keeping)
+        log.store.removeBefore(activityDayStart(programSettings().logDays));
+}
+
+// A new day: the store loses the records that have grown too old, and the
+// chart starts the day from nothing, so that a run of days keeps neither
+// more records in memory nor more points on the chart than one day's.
+void turnDay(ActivityLog& log) {
+    std::string today = activityDayStart(0);
+    if (today == log.today)
+        return;
+    log.today = std::move(today);
+    removeOldRecords(log);
+    std::erase_if(log.run, [&log](const Activity& a) { return a.time < log.today; });
+    log.startSeconds = std::max(log.startSeconds, textToDateSerial(log.today) * 86400.0);
+}
+
 void drawChart(ActivityLog& log) {
+    turnDay(log);
     if (!log.chart || !log.chartHost)
         return;
     std::vector<ChartPoint> points = {{log.startSeconds, 0, 0}};
@@ -60,6 +84,7 @@ void drawChart(ActivityLog& log) {
 
 void take(const Activity& activity) {
     ActivityLog& log = activityLog();
+    turnDay(log);
     const bool lost = log.keeping && !log.store.append(activity);
     log.run.push_back(activity);
     if (log.echo)
@@ -92,6 +117,8 @@ void startActivityLog(MainWindow& main, const std::string& storePath, const std:
     // shown only; an existing file that will not open loses each record.
     log.keeping = !storePath.empty() && ::access(storePath.c_str(), F_OK) == 0;
     log.store.open(storePath, account);
+    log.today = activityDayStart(0);
+    removeOldRecords(log);
     std::vector<ListRow> rows;
     for (const Activity& activity : log.store.recent(kShownRecords))
         rows.push_back(ListRow{rowOf(activity)});

@@ -15,7 +15,8 @@
 // the write fails) shows "记录写入失败" after its result in the list, and goes
 // to the loss report. The list shows the account's latest records, newest
 // first. A log started earlier ends first. The log ends with the program, or
-// with the main window.
+// with the main window. The store keeps the records of the settings'
+// log-days: older ones are removed when the log starts and at each new day.
 void startActivityLog(MainWindow& main, const std::string& storePath, const std::string& account);
 
 // Ends the log: the store is closed and records are no longer taken.
@@ -28,5 +29,5 @@ void setActivityEcho(std::function<void(const std::string& line)> echo);
 void setActivityLossReport(std::function<void(const std::string& line)> report);
 
 // The "记录" page is shown: its chart is made on the first showing (the chart
-// libraries load then) and drawn from the run's records.
+// libraries load then) and drawn from the run's records of today.
 void showActivityPage(MainWindow& main);

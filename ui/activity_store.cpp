@@ -48,6 +48,14 @@ bool ActivityStore::append(const Activity& activity) {
     return insert.step() == SQLITE_DONE;
 }
 
+bool ActivityStore::removeBefore(const std::string& time) {
+    StoreStatement remove(store_.db(), "DELETE FROM activity WHERE time < ?1");
+    if (!remove.valid())
+        return false;
+    remove.bind(1, time);
+    return remove.step() == SQLITE_DONE;
+}
+
 std::vector<Activity> ActivityStore::recent(std::size_t limit) const {
     std::vector<Activity> found;
     StoreStatement query(store_.db(), "SELECT time, command, owner, place, car, money, exp, ok,"

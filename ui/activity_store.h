@@ -30,6 +30,9 @@ public:
     bool append(const Activity& activity);
     // The account's latest records, newest first, at most `limit`.
     std::vector<Activity> recent(std::size_t limit) const;
+    // Removes every account's records stamped before `time` (activity
+    // time stamps compare as texts), in one change; false when it failed.
+    bool removeBefore(const std::string& time);
 
 private:
     StoreConnection store_;

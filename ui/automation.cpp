@@ -13,6 +13,7 @@
 #include "text/fields.h"
 #include "text/numbers.h"
 #include "text/support.h"
+#include "ui/work_schedule.h"
 
 namespace {
 
@@ -111,8 +112,9 @@ uint64_t automationMinutes() {
 }
 
 void runAutomation(MainWindow& main) {
-    // An ended sign-in sends nothing until the player is back.
-    if (passRunning || sessionExpired())
+    // An ended sign-in sends nothing until the player is back, and outside
+    // the working hours the automation rests.
+    if (passRunning || sessionExpired() || restingNow(main))
         return;
     passRunning = true;
     ticketPass(main);

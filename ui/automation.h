@@ -20,5 +20,6 @@ uint64_t automationMinutes();
 // and "自动贴条" is ticked) and the re-park pass over the player's cars (when
 // "自动停车" is ticked). A tick that arrives while an earlier pass still waits
 // for the game returns at once, and so does every tick while the game has
-// ended the sign-in; a pass stops at the first reply that says so.
+// ended the sign-in (a pass stops at the first reply that says so) and every
+// tick outside the player's working hours (ui/work_schedule.h).
 void runAutomation(MainWindow& main);

@@ -42,6 +42,7 @@
 #include "ui/run_report.h"
 #include "ui/startup.h"
 #include "ui/store_notice.h"
+#include "ui/work_schedule.h"
 
 namespace {
 
@@ -413,7 +414,7 @@ LoginResult signInWithCode(const HeadlessPlayer& player, int64_t deadline) {
 // their first limit.
 void startPlaying(HeadlessPlayer& player) {
     finishSignIn(player.main, player.storePath);
-    if (player.main.选择框2.checked())
+    if (player.main.选择框2.checked() && !restingNow(player.main))
         runAutoPark(player.main);
 }
 
@@ -450,6 +451,7 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     HeadlessRuntime headless;
     setUnsavedNoticePrinter(printNotice);
+    setRestNoticePrinter(printNotice);
     if (!watchSignals()) {
         std::fprintf(stderr, "voxa-assistant: cannot watch for signals\n");
         return 1;

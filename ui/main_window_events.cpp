@@ -18,6 +18,7 @@
 #include "ui/message_window.h"
 #include "ui/server_settings_dialog.h"
 #include "ui/startup.h"
+#include "ui/work_schedule.h"
 
 namespace {
 
@@ -51,6 +52,13 @@ void mainPageChanged(MainWindow& main) {
 // other options.
 void ticketWordsChanged(MainWindow& main) {
     showTicketWordsLength(main);
+    saveAccountOptions(main);
+}
+
+// The working hours changed: the line under them tells what they now mean,
+// and they are kept with the other options.
+void workingHoursChanged(MainWindow& main) {
+    showWorkingHours(main);
     saveAccountOptions(main);
 }
 
@@ -108,6 +116,8 @@ void connectMainWindowHandlers(MainWindow& main) {
     main.单选框1.onClicked(                                         run(main, saveAccountOptions));
     main.单选框2.onClicked(                                         run(main, saveAccountOptions));
     main.编辑框_举报数量.onChanged(                                 run(main, saveAccountOptions));
+    main.编辑框_工作时间.onChanged(                                 run(main, workingHoursChanged));
+    main.编辑框_随机偏移.onChanged(                                 run(main, workingHoursChanged));
     main.超级列表框_设置好友列表.onRightClicked(                    popUp(main.菜单_设置菜单));
     main.菜单_添加到不贴条列表.onClicked(                           run(main, addNoTicketFriend));
     main.菜单_添加到不停车列表.onClicked(                           run(main, addNoParkFriend));

@@ -26,7 +26,7 @@ namespace {
 constexpr std::string_view kBlanks = " \t\r";
 constexpr const char* kExpectedLine =
     "expected \"server = http://host:port\" or one of login-server, game-server, image-server, "
-    "catalogue-server, proxy, scan-parallel, command-gap";
+    "catalogue-server, proxy, scan-parallel, command-gap, log-days";
 
 // A whole number of decimal digits from lo to hi.
 std::optional<int> boundedNumber(std::string_view text, int lo, int hi) {
@@ -251,6 +251,12 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
         } else if (name == "command-gap") {
             if (std::optional<CommandGap> gap = commandGapValue(value, problem))
                 settings.commandGap = *gap;
+        } else if (name == "log-days") {
+            if (std::optional<int> days = boundedNumber(value, 1, kMaxLogDays))
+                settings.logDays = *days;
+            else
+                problem = "log-days is a whole number of days from 1 to " +
+                          std::to_string(kMaxLogDays);
         } else if (ServerChoices::knows(name)) {
             if (std::optional<std::string> url = serviceBaseUrl(value, problem))
                 choices.choose(name, std::move(*url));

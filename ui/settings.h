@@ -20,6 +20,8 @@ struct Settings : ServiceAddresses {
     // wall's by default, shorter for a trial run that covers days in
     // minutes (the command line's --minute-ms).
     int minuteMs = 60000;
+    // The days of activity records the store keeps ("log-days = N").
+    int logDays = 90;
 };
 
 inline constexpr const char* kDefaultServer = "http://127.0.0.1:18765";
@@ -75,12 +77,15 @@ std::optional<std::string> proxyAddress(std::string_view text, std::string& erro
 inline constexpr int kMaxCommandGapMs = 60000;
 std::optional<CommandGap> commandGapValue(std::string_view text, std::string& error);
 
+inline constexpr int kMaxLogDays = 36500;
+
 // The settings file: $XDG_CONFIG_HOME/voxa-assistant/settings.conf (or
 // ~/.config/voxa-assistant/settings.conf).
 std::string settingsFilePath();
 
 // Reads "name = URL" lines (the names of ServerChoices), "proxy = host:port",
-// "scan-parallel = N" and "command-gap = MIN-MAX" over `base`; "#" starts a
+// "scan-parallel = N", "command-gap = MIN-MAX" and "log-days = N" (1 to
+// kMaxLogDays) over `base`; "#" starts a
 // comment. A missing file leaves `base` as it is; a line that is not
 // understood gives no result and a message naming the line.
 std::optional<Settings> readSettingsFile(const std::string& path, const Settings& base,

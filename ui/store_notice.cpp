@@ -62,7 +62,7 @@ const std::string& unsavedNotice() {
 void showUnsavedNotice(MainWindow& main) {
     const std::string& text = notice().text;
     const std::string title = main.window.title();
-    if (!text.empty() && !title.ends_with(text))
+    if (!text.empty() && title.find(text) == std::string::npos)
         main.window.setTitle(title + "  " + text);
 }
 

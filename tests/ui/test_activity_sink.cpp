@@ -12,6 +12,7 @@
 #include "text/encoding.h"
 #include "ui/account_store.h"
 #include "ui/activity_sink.h"
+#include "ui/activity_store.h"
 
 namespace {
 
@@ -104,6 +105,53 @@ TEST_F(ActivityView, ARecordTheStoreDoesNotTakeSaysSo) {
         EXPECT_EQ(localToUtf8(list.cellText(0, 1)), "停车") << "the rest of the row as ever";
         stopActivityLog();
     }
+}
+
+// The store keeps the records of the last log-days (90 by default), every
+// account's: older ones go when the log starts, and again with the first
+// record of each new day.
+TEST_F(ActivityView, RecordsOlderThanTheLogDaysLeaveTheStore) {
+    TemporaryFolder folder;
+    const std::string path = folder.file("use.edb");
+    {
+        AccountStore store;
+        ASSERT_TRUE(store.open(path));
+        ASSERT_TRUE(store.append("100001", "09C510DF26465AEE2F81E716DF44A3B7"));
+    }
+    auto add = [&path](const char* account, const char* time) {
+        ActivityStore store;
+        ASSERT_TRUE(store.open(path, account));
+        Activity activity;
+        activity.time = time;
+        activity.command = utf8ToLocal("停车");
+        ASSERT_TRUE(store.append(activity));
+    };
+    auto times = [&path](const char* account) {
+        ActivityStore store;
+        store.open(path, account);
+        std::vector<std::string> found;
+        for (const Activity& activity : store.recent(100))
+            found.insert(found.begin(), activity.time);
+        return found;
+    };
+    add("100001", "2026-09-13 23:59:59");
+    add("100002", "2026-09-01 10:00:00");
+    add("100001", "2026-09-14 00:00:00");
+    add("100002", "2026-12-12 08:00:00");
+
+    runtime.setClock({2026, 12, 13, 9, 0, 0});
+    startActivityLog(main(), path, "100001");
+    EXPECT_EQ(times("100001"), std::vector<std::string>{"2026-09-14 00:00:00"});
+    EXPECT_EQ(times("100002"), std::vector<std::string>{"2026-12-12 08:00:00"});
+    EXPECT_EQ(main().超级列表框_记录.rowCount(), 1) << "the list shows what stays";
+
+    runtime.setClock({2026, 12, 14, 0, 5, 0});
+    Activity next;
+    next.time = activityTimeNow();
+    next.command = utf8ToLocal("贴条");
+    recordActivity(next);
+    EXPECT_EQ(times("100001"), std::vector<std::string>{"2026-12-14 00:05:00"});
+    EXPECT_EQ(times("100002"), std::vector<std::string>{"2026-12-12 08:00:00"});
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/open_window.h"
 #include "game/friends.h"
@@ -15,6 +19,8 @@
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
 #include "ui/automation.h"
+#include "ui/work_schedule.h"
+#include "ui/working_hours.h"
 
 namespace {
 
@@ -84,6 +90,85 @@ TEST_F(Automation, ACounterAtTheLimitOfTheReplysFiguresStaysThere) {
     tickMinute(main());
     EXPECT_EQ(lot.cellText(0, kLotMinutes), "9223372036854775807");
     EXPECT_EQ(localToUtf8(lot.cellText(0, kLotStood)), "153722867280912930小时07分钟");
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkingHours, SpansAsWritten) {
+    using Spans = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* text;
+        std::optional<Spans> spans;
+    } cases[] = {
+        {"", Spans{}},
+        {"08:00-12:30,14:00-23:30", Spans{{480, 750}, {840, 1410}}},
+        {" 08:00-12:30，14:00-24:00 ", Spans{{480, 750}, {840, 1440}}},
+        {"22:00-06:00", Spans{{1320, 360}}},
+        {"00:00-24:00", Spans{{0, 1440}}},
+        {"8:00-12:00", std::nullopt},
+        {"08:00-08:00", std::nullopt},
+        {"24:00-01:00", std::nullopt},
+        {"08:60-09:00", std::nullopt},
+        {"08:00-24:30", std::nullopt},
+        {"08:00-12:00x", std::nullopt},
+        {"08:00-12:0014:00-15:00", std::nullopt},
+        {"08:00", std::nullopt},
+        {"08:00-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::vector<DaySpan>> spans = parseDaySpans(c.text);
+        ASSERT_EQ(spans.has_value(), c.spans.has_value()) << c.text;
+        if (!spans)
+            continue;
+        Spans got;
+        for (const DaySpan& span : *spans)
+            got.emplace_back(span.start, span.end);
+        EXPECT_EQ(got, *c.spans) << c.text;
+    }
+    EXPECT_EQ(parseWorkOffset(""), 0);
+    EXPECT_EQ(parseWorkOffset("120"), 120);
+    EXPECT_EQ(parseWorkOffset("121"), std::nullopt);
+    EXPECT_EQ(parseWorkOffset("-5"), std::nullopt);
+}
+
+// Each start moves 10 minutes later and each end 10 minutes earlier; the
+// second span runs past midnight.
+TEST(WorkingHours, TheEdgesMoveByTheDaysDraw) {
+    const WorkingHours hours{{{8 * 60, 12 * 60 + 30}, {22 * 60, 2 * 60}}, 30};
+    const EdgeDraw draw = [](int64_t, int edge, int limit) {
+        EXPECT_EQ(limit, 30);
+        return edge % 2 == 0 ? 10 : -10;
+    };
+    const int64_t day = minuteNumber({2026, 12, 2, 0, 0, 0});
+    const struct {
+        int minute; // of 2 December
+        bool working;
+        const char* resume;
+    } cases[] = {
+        {8 * 60 + 9, false, "08:10"},  {8 * 60 + 10, true, ""},    {12 * 60 + 19, true, ""},
+        {12 * 60 + 20, false, "22:10"}, {22 * 60 + 9, false, "22:10"}, {23 * 60 + 59, true, ""},
+        {1440 + 60 + 49, true, ""},     {1440 + 60 + 50, false, "08:10"},
+    };
+    for (const auto& c : cases) {
+        const WorkState state = workStateAt(hours, day + c.minute, draw);
+        EXPECT_EQ(state.working, c.working) << c.minute;
+        if (!c.working)
+            EXPECT_EQ(restingText(state.resumeMinute), std::string("休息中，") + c.resume + " 继续")
+                << c.minute;
+    }
+    EXPECT_TRUE(workStateAt({}, day, draw).working) << "no spans: always on";
+
+    // The run's own draw stays within the offset and is the same whenever
+    // a day's edge is asked for again.
+    const EdgeDraw random = randomEdgeDraw();
+    for (int edge = 0; edge < 50; ++edge) {
+        const int offset = random(day / 1440, edge, 30);
+        EXPECT_LE(std::abs(offset), 30);
+        EXPECT_EQ(random(day / 1440, edge, 30), offset);
+        EXPECT_EQ(random(day / 1440, edge, 0), 0);
+    }
 }
 
 } // namespace
@@ -197,6 +282,39 @@ TEST_F(ChallengedAutomation, TicketPassTicketsOwnLotQuietlyAndSparesTheNoTicketL
     EXPECT_EQ(lot.cellText(0, kLotCarOwner), "0");
     EXPECT_EQ(dialogs, static_cast<int>(owners.size()) - 1)
         << "one code per ticket, no nested pass";
+}
+
+// Outside the working hours the automation sends nothing and says when it
+// goes on; from the span's (moved) start it plays again.
+TEST_F(SignedInAutomation, OutsideTheWorkingHoursNothingIsSent) {
+    showPlayer(main());
+    const std::vector<std::string> before = lotsOfMyCars();
+    ASSERT_FALSE(before.empty());
+    setWorkEdgeDraw([](int64_t, int edge, int) { return edge % 2 == 0 ? 10 : -10; });
+    main().编辑框_工作时间.setText("08:00-12:30");
+    main().编辑框_随机偏移.setText("30");
+    main().选择框2.setChecked(true);
+    main().编辑框2.setText("x");
+    const std::string resting = utf8ToLocal("休息中，08:10 继续");
+
+    runtime.setClock({2026, 12, 2, 8, 9, 0});
+    runAutomation(main());
+    EXPECT_EQ(lotsOfMyCars(), before);
+    EXPECT_NE(main().window.title().find(resting), std::string::npos);
+    EXPECT_EQ(main().标签_工作时间状态.text(), resting);
+
+    runtime.setClock({2026, 12, 2, 8, 10, 0});
+    runAutomation(main());
+    EXPECT_NE(lotsOfMyCars(), before);
+    EXPECT_EQ(main().window.title().find(resting), std::string::npos);
+    EXPECT_EQ(localToUtf8(main().标签_工作时间状态.text()), "工作中");
+
+    // Text that is not understood rests never, and says so.
+    main().编辑框_工作时间.setText("8-12");
+    runtime.setClock({2026, 12, 2, 20, 0, 0});
+    showWorkingHours(main());
+    EXPECT_EQ(localToUtf8(main().标签_工作时间状态.text()), "格式有误，全天运行");
+    setWorkEdgeDraw(nullptr);
 }
 
 TEST_F(SignedInAutomation, ReparkPassMovesCarsThatStoodLongEnough) {

@@ -94,6 +94,7 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
         int scanParallel = 4;
         const char* proxy = "";
         CommandGap gap = {};
+        int logDays = 90;
     } cases[] = {
         {"proxy = 127.0.0.1:3128\ncommand-gap = 0\n",
          true,
@@ -114,6 +115,9 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
         {"", true, kDefaultServer, kDefaultServer},
         {"scan-parallel = 8 # over a slow network\n", true, kDefaultServer, kDefaultServer, 8},
         {"scan-parallel = 0\n", false, "", ""},
+        {"log-days = 7\n", true, kDefaultServer, kDefaultServer, 4, "", {}, 7},
+        {"log-days = 0\n", false, "", ""},
+        {"log-days = 36501\n", false, "", ""},
         {"scan-parallel = 33\n", false, "", ""},
         {"# comment\nserver = http://h:1/\n", true, "http://h:1", "http://h:1"},
         {"login-server=http://l:2\nserver = http://h:1\n", true, "http://h:1", "http://l:2"},
@@ -140,6 +144,7 @@ TEST(SettingsFile, ReadsAddressesOverTheDefaults) {
         EXPECT_EQ(settings->proxy, c.proxy) << c.file;
         EXPECT_EQ(settings->commandGap.minMs, c.gap.minMs) << c.file;
         EXPECT_EQ(settings->commandGap.maxMs, c.gap.maxMs) << c.file;
+        EXPECT_EQ(settings->logDays, c.logDays) << c.file;
     }
     std::remove(path.c_str());
 
