@@ -16,6 +16,9 @@ int& pagesInFlightSetting() {
     return count;
 }
 
+// Commands sent whose replies have not come back yet.
+int commandsUnderWay = 0;
+
 // Every game reply passes here on arrival: the game may have ended the
 // sign-in.
 GameReply arrived(std::string body) {
@@ -34,11 +37,18 @@ GameReply postGameForm(std::string_view path, const std::string& body) {
     // Every form the game takes is a command that changes something; pages
     // are read with GETs, which are not paced.
     commandPacer().awaitTurn();
-    return arrived(httpRequest(gameServerUrl(path), "POST", body));
+    ++commandsUnderWay;
+    std::string answer = httpRequest(gameServerUrl(path), "POST", body);
+    --commandsUnderWay;
+    return arrived(std::move(answer));
 }
 
 SendBody gameFormSender(std::string path) {
     return [path = std::move(path)](const std::string& body) { return postGameForm(path, body); };
+}
+
+bool commandUnderWay() {
+    return commandsUnderWay > 0;
 }
 
 int pagesInFlight() {

@@ -16,6 +16,11 @@
 GameReply getGamePage(std::string_view path);
 GameReply postGameForm(std::string_view path, const std::string& body);
 
+// Whether a command has gone out and its reply is still awaited (the
+// window runs meanwhile): a run that ends then could leave a command the
+// game applied without its record.
+bool commandUnderWay();
+
 // A sender of form bodies to one path, for sendAnsweringChallenges.
 SendBody gameFormSender(std::string path);
 

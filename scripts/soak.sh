@@ -16,7 +16,8 @@
 # ended sign-in not recovered, rss grown by more than 5 MiB, a record lost.
 #
 # Usage: scripts/soak.sh DAYS   (SOAK_MINUTE_MS, default 40: a minute's
-# length in ms; BUILD_DIR, default build)
+# length in ms; BUILD_DIR, default build; SOAK_SKIP_BUILD=1 takes the build
+# as it is, as the test suite does)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,7 +31,7 @@ players=(100001 100002)
 password=secret
 
 # The build and the tools the check reads with (sqlite3, curl).
-scripts/setup.sh >/dev/null
+[ "${SOAK_SKIP_BUILD:-0}" = 1 ] || scripts/setup.sh >/dev/null
 
 work=$(mktemp -d)
 world_pid=

@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "game/requests.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/memory.h"
@@ -47,7 +48,9 @@ void watchClock() {
     const int64_t minutes = minutesSinceStart();
     if (run.firstDayResident == 0 && minutes >= kDayMinutes)
         run.firstDayResident = residentBytes();
-    if (run.runMinutes != 0 && minutes >= run.runMinutes && run.end) {
+    // The run ends between commands: one whose reply is awaited is recorded
+    // first.
+    if (run.runMinutes != 0 && minutes >= run.runMinutes && run.end && !commandUnderWay()) {
         run.watch->stop();
         run.end();
     }
