@@ -72,6 +72,10 @@ constexpr ValueOption kValueOptions[] = {
      [](CommandLine& l, const std::string& v) {
          return assign(numberIn(v, 0, 60000), l.server.latencyMs);
      }},
+    {"--session-minutes",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, 10000000), l.server.sessionMinutes);
+     }},
     {"--fault",
      [](CommandLine& l, const std::string& v) {
          auto rule = parseFaultRule(v);
@@ -99,6 +103,9 @@ std::string usageText() {
            "                         0 never (default 0)\n"
            "  --latency-ms N         every reply waits N milliseconds before it is sent,\n"
            "                         as over a real network (default 0)\n"
+           "  --session-minutes N    a sign-in ends N game minutes after it was made; game\n"
+           "                         requests then answer code -1004 until the player\n"
+           "                         signs in again; 0 never, up to 10000000 (default 1440)\n"
            "  --test                 test mode: every verification code is ABCD, and\n"
            "                         POST /world/advance?minutes=N moves the game clock\n"
            "  --fault RULE           test mode: damage replies, RULE being\n"

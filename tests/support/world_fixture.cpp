@@ -113,9 +113,7 @@ std::vector<int> hangingClients(int port, int count) {
     return sockets;
 }
 
-namespace {
-
-world::WorldSetup testSetup(int friends, uint64_t seed) {
+world::WorldSetup testWorldSetup(int friends, uint64_t seed) {
     world::WorldSetup setup;
     setup.seed = seed;
     setup.friends = friends;
@@ -125,19 +123,21 @@ world::WorldSetup testSetup(int friends, uint64_t seed) {
     return setup;
 }
 
-world::ServerOptions testOptions(int challengeEvery) {
+world::ServerOptions testServerOptions(int challengeEvery) {
     world::ServerOptions options;
     options.port = 0;
     options.testMode = true;
     options.challengeEvery = challengeEvery;
+    // Tests move the clock by days; only the tests of ended sign-ins want them.
+    options.sessionMinutes = 0;
     return options;
 }
 
-} // namespace
-
 RunningWorld::RunningWorld(int friends, int challengeEvery, uint64_t seed)
-    : server(std::make_unique<world::WorldServer>(testSetup(friends, seed),
-                                                  testOptions(challengeEvery))) {
+    : RunningWorld(testWorldSetup(friends, seed), testServerOptions(challengeEvery)) {}
+
+RunningWorld::RunningWorld(const world::WorldSetup& setup, const world::ServerOptions& options)
+    : server(std::make_unique<world::WorldServer>(setup, options)) {
     port = server->bind();
     server->start();
 }

@@ -56,10 +56,16 @@ int connectFrom(const char* from, int port);
 // more, as stalled clients do; the caller closes them.
 std::vector<int> hangingClients(int port, int count);
 
-// A world of its own for one test: fixed seed, stopped clock, test mode, on a
-// free loopback port. The demo player is 100001 with the password "secret".
+// What a test world is made of: a fixed seed, a stopped clock, the demo
+// player 100001 with the password "secret"; test mode on a free loopback
+// port, with sign-ins that never end.
+world::WorldSetup testWorldSetup(int friends = 6, uint64_t seed = 7);
+world::ServerOptions testServerOptions(int challengeEvery = 0);
+
+// A world of its own for one test, made of the above.
 struct RunningWorld {
     explicit RunningWorld(int friends = 6, int challengeEvery = 0, uint64_t seed = 7);
+    RunningWorld(const world::WorldSetup& setup, const world::ServerOptions& options);
 
     GameClient signedIn(const std::string& uin = "100001");
     void advance(int64_t minutes);

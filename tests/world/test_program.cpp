@@ -37,6 +37,9 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_DOUBLE_EQ(line.lifetimeSeconds, 1.5);
     EXPECT_EQ(line.server.latencyMs, 40);
     EXPECT_EQ(line.server.host, "127.0.0.1");
+    EXPECT_EQ(line.server.sessionMinutes, 1440);
+    EXPECT_EQ(parse({"--session-minutes", "0"}).server.sessionMinutes, 0);
+    EXPECT_EQ(parse({"--session-minutes", "10000000"}).server.sessionMinutes, 10000000);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--friends", "100000"},
@@ -52,13 +55,15 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         {"--challenge-every", "1.5"},
         {"--latency-ms", "60001"},
         {"--latency-ms", "-5"},
+        {"--session-minutes", "10000001"},
+        {"--session-minutes", "-1"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args).error.empty()) << args[0];
 
     for (const char* option :
          {"--port", "--seed", "--friends", "--player", "--password", "--speed", "--challenge-every",
-          "--test", "--host", "--lifetime", "--version", "--latency-ms"})
+          "--test", "--host", "--lifetime", "--version", "--latency-ms", "--session-minutes"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
 }
 

@@ -105,4 +105,39 @@ TEST(SignIn, GamePathsAnswerOnlyWithAValidSession) {
     }
 }
 
+// A sign-in lasts --session-minutes of game time, moved by the clock
+// control like everything else; a new sign-in works again.
+TEST(SignIn, EndsAfterItsGameMinutesUntilThePlayerSignsInAgain) {
+    const struct {
+        int64_t sessionMinutes, advance;
+        const char* code;
+    } cases[] = {
+        {600, 599, "0"},
+        {600, 600, "-1004"},
+        {0, 100 * 1440, "0"},
+    };
+    const std::string park = "parkno=2&carnum=2&cmd=101&pid=0&carid=2000003&opuin=100002";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sessionMinutes) + " minutes, " + std::to_string(c.advance) +
+                     " on");
+        ServerOptions options = testServerOptions();
+        options.sessionMinutes = c.sessionMinutes;
+        RunningWorld world(testWorldSetup(), options);
+        GameClient me = world.signedIn();
+        EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
+        world.advance(c.advance);
+        std::string cars = me.get(kMyCarsPath);
+        EXPECT_EQ(attribute(cars, "code"), c.code);
+        EXPECT_EQ(cars.find("<car carno") != std::string::npos, std::string(c.code) == "0");
+        if (std::string(c.code) != "0") {
+            EXPECT_EQ(attribute(me.post(kParkPath, park), "code"), c.code);
+            // Another client's sign-in is a fresh one.
+            GameClient again = world.signedIn();
+            EXPECT_EQ(attribute(again.get(kMyCarsPath), "code"), "0");
+            ASSERT_TRUE(me.signIn("100001", "secret"));
+            EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
+        }
+    }
+}
+
 } // namespace
