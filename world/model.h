@@ -33,8 +33,9 @@ constexpr int64_t kReportExperience = 3;
 
 struct WorldSetup {
     uint64_t seed = 1;
-    int friends = 20;         // friends of the demo player
-    uint64_t player = 100001; // the demo player's account number
+    int friends = 20;         // friends of the demo players
+    uint64_t player = 100001; // the first demo player's account number
+    int players = 1;          // demo players, numbered from `player` upwards
     std::string password;     // UTF-8; also the password of the accounts without a lot
     double speed = 1.0;       // game minutes per real minute
     int registrationsPerDay = 1;
@@ -127,7 +128,10 @@ public:
     const Player& player(uint32_t index) const { return players_[index]; }
     Player& player(uint32_t index) { return players_[index]; }
     const Car& car(uint32_t index) const { return cars_[index]; }
+    // The demo players are the first players, the first of them the one the
+    // newcomers befriend when they open a lot.
     uint32_t demoPlayer() const { return 0; }
+    uint32_t demoPlayerCount() const { return demoCount_; }
     const std::vector<uint32_t>& playersWithoutLot() const { return newcomers_; }
 
     bool areFriends(uint32_t a, uint32_t b) const;
@@ -187,14 +191,15 @@ private:
     // Seeding: the players who sign in, the simulated friends and their
     // friendships, the cars, the lots of the start with the first moves, the
     // car that becomes reportable first, and the feeds' first entries.
-    uint32_t seedSigningPlayers(const std::string& digest);
+    void seedSigningPlayers(const std::string& digest);
     void seedFriends(int count);
-    void seedFriendships(uint32_t demo, uint32_t firstFriend);
-    void seedCars(uint32_t demo, uint32_t firstFriend);
+    void seedFriendships(uint32_t firstFriend);
+    void seedCars(uint32_t firstFriend);
     void scheduleFirstMoves(uint32_t firstFriend);
     void parkAtStart(uint32_t firstFriend);
+    void parkTwoAtStart(uint32_t demo);
     void placeFirstReportable(uint32_t firstFriend);
-    void seedHistory();
+    void seedHistory(uint32_t demo);
 
     void parkAt(uint32_t carIndex, uint32_t lot, int place, int64_t since);
     void sendHome(uint32_t carIndex);
@@ -237,6 +242,7 @@ private:
     std::vector<Car> cars_;
     std::unordered_map<uint64_t, uint32_t> playerByUin_;
     std::unordered_map<uint64_t, uint32_t> carById_;
+    uint32_t demoCount_ = 1;
     std::vector<uint32_t> newcomers_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> schedule_;
     int64_t startMinute_ = 0;

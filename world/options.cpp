@@ -41,6 +41,7 @@ struct ValueOption {
     bool (*set)(CommandLine& line, const std::string& value);
 };
 constexpr int64_t kAnyNumber = 999999999999999999;
+constexpr int64_t kMostFriendships = 10000000;
 constexpr ValueOption kValueOptions[] = {
     {"--host",
      [](CommandLine& l, const std::string& v) { return assign(std::optional(v), l.server.host); }},
@@ -57,6 +58,10 @@ constexpr ValueOption kValueOptions[] = {
     {"--player",
      [](CommandLine& l, const std::string& v) {
          return assign(numberIn(v, 10000, 4294967294LL), l.setup.player);
+     }},
+    {"--players",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 1, 1000), l.setup.players);
      }},
     {"--password",
      [](CommandLine& l, const std::string& v) {
@@ -95,9 +100,12 @@ std::string usageText() {
            "  --host ADDR            address to listen on (default 127.0.0.1)\n"
            "  --port N               port; 0 takes any free port (default 18765)\n"
            "  --seed N               same seed, same world (default 1)\n"
-           "  --friends N            friends of the demo player, 0 to 99999 (default 20)\n"
-           "  --player UIN           the demo player's account number (default 100001)\n"
-           "  --password PW          the demo player's password (default: a random one)\n"
+           "  --friends N            friends of the demo players, 0 to 99999 (default 20)\n"
+           "  --player UIN           the first demo player's account number (default 100001)\n"
+           "  --players N            demo players, 1 to 1000, numbered from --player on;\n"
+           "                         friends of one another, they share the friends;\n"
+           "                         N times --friends at most 10000000 (default 1)\n"
+           "  --password PW          the demo players' password (default: a random one)\n"
            "  --speed X              game minutes per real minute, 0 stops the clock (default 1)\n"
            "  --challenge-every N    every Nth park and ticket asks for a verification code;\n"
            "                         0 never (default 0)\n"
@@ -153,6 +161,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (line.error.empty() && !line.server.faults.empty() && !line.server.testMode)
         line.error = "--fault needs --test";
+    // Every demo player is a friend of every friend: the links grow with the
+    // product, and a world of a billion would not fit in memory.
+    if (line.error.empty() &&
+        static_cast<int64_t>(line.setup.players) * line.setup.friends > kMostFriendships)
+        line.error = "--players times --friends is more than " + std::to_string(kMostFriendships);
     return line;
 }
 

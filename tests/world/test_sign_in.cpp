@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "game/commands_protocol.h"
@@ -138,6 +139,41 @@ TEST(SignIn, EndsAfterItsGameMinutesUntilThePlayerSignsInAgain) {
             EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
         }
     }
+}
+
+// Demo players numbered from --player on, friends of one another besides the
+// friends they share, with the accounts without a lot after them.
+TEST(SignIn, SeveralDemoPlayersAreFriendsAndTheNewcomersFollowThem) {
+    WorldSetup setup = testWorldSetup();
+    setup.players = 3;
+    RunningWorld world(setup, testServerOptions());
+    const std::vector<std::string> demo = {"100001", "100002", "100003"};
+    std::vector<std::string> shared;
+    for (const std::string& uin : demo) {
+        SCOPED_TRACE(uin);
+        GameClient me = world.signedIn(uin);
+        std::vector<std::string> uins;
+        for (const std::string& user : records(me.get(kFriendListPath), "<user", "</user>"))
+            uins.push_back(attribute(user, "uin"));
+        ASSERT_EQ(uins.size(), 3u + 6u);
+        EXPECT_EQ(uins.front(), uin);
+        for (const std::string& other : demo)
+            EXPECT_NE(std::find(uins.begin(), uins.end(), other), uins.end()) << other;
+        std::vector<std::string> friends = uins;
+        std::erase_if(friends, [&demo](const std::string& u) {
+            return std::find(demo.begin(), demo.end(), u) != demo.end();
+        });
+        if (shared.empty())
+            shared = friends;
+        EXPECT_EQ(friends, shared);
+        EXPECT_EQ(records(me.get(kMyCarsPath), "<car carno", "</car>").size(), 4u);
+    }
+    for (const std::string& newcomer : {"100004", "100005"}) {
+        GameClient me = world.signedIn(newcomer);
+        EXPECT_EQ(attribute(me.get(lotPagePath(newcomer)), "code"), "-3990") << newcomer;
+    }
+    GameClient nobody(world.port);
+    EXPECT_FALSE(nobody.signIn("100006", "secret"));
 }
 
 } // namespace
