@@ -66,6 +66,10 @@ struct Car {
     bool reportedBy(uint32_t player) const;
 };
 
+// The commands of a signed-in player, as the world counts the ones it applied.
+enum class Command : uint8_t { Park, Ticket, Report, Buy, Exchange, Message, Register };
+inline constexpr size_t kCommandKinds = 7;
+
 struct Player {
     uint64_t uin = 0;
     std::string nick;           // UTF-8
@@ -88,6 +92,9 @@ struct Player {
     uint64_t ticketRequests = 0;
     bool parkChallenged = false;
     bool ticketChallenged = false;
+    // The player's commands that succeeded (and so changed the world), by
+    // Command, for checking what a client believes it did.
+    std::array<uint64_t, kCommandKinds> applied{};
 };
 
 // The result of a game command. code "0" is success.
@@ -140,7 +147,8 @@ public:
     int64_t minutesStanding(const Car& car) const;
     bool lotIsFull(uint32_t player) const;
 
-    // The commands of a signed-in player.
+    // The commands of a signed-in player. Each one that succeeds counts in
+    // the player's `applied`.
     Outcome park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place);
     // The ticket's words (UTF-8) go to the car owner's news with the ticket.
     Outcome ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place, int64_t type,
@@ -184,6 +192,8 @@ private:
     };
 
     uint64_t random(uint64_t bound) { return bound ? rng_() % bound : 0; }
+    // A command succeeded: the pages change, and the player's count grows.
+    void commandApplied(uint32_t player, Command command);
     uint32_t addPlayer(uint64_t uin, std::string nick);
     uint32_t addCar(uint32_t owner, int model, int colour);
     void befriend(uint32_t a, uint32_t b);

@@ -1,6 +1,7 @@
 #include "tests/support/world_fixture.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -151,6 +152,15 @@ GameClient RunningWorld::signedIn(const std::string& uin) {
 void RunningWorld::advance(int64_t minutes) {
     GameClient client(port);
     client.post(std::string(world::kAdvanceClockPath) + "?minutes=" + std::to_string(minutes), "");
+}
+
+int64_t RunningWorld::stat(const std::string& uin, const std::string& name) {
+    GameClient client(port);
+    std::string text = "\n" + client.get(std::string(world::kStatsPath) + "?player=" + uin);
+    size_t at = text.find("\n" + name + " ");
+    if (client.status() != 200 || at == std::string::npos)
+        return -1;
+    return std::strtoll(text.c_str() + at + name.size() + 2, nullptr, 10);
 }
 
 bool RunningWorld::setFaults(const std::vector<std::string>& rules) {

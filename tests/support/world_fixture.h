@@ -72,6 +72,9 @@ struct RunningWorld {
     // Replaces the faults in force (rules as --fault takes them; none clears
     // them) through POST /world/fault; false when the world refused them.
     bool setFaults(const std::vector<std::string>& rules);
+    // One figure of GET /world/stats for the player; -1 when the world has
+    // no such line for it.
+    int64_t stat(const std::string& uin, const std::string& name);
 
     std::unique_ptr<world::WorldServer> server;
     int port = -1;

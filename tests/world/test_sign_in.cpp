@@ -130,7 +130,8 @@ TEST(SignIn, EndsAfterItsGameMinutesUntilThePlayerSignsInAgain) {
         std::string cars = me.get(kMyCarsPath);
         EXPECT_EQ(attribute(cars, "code"), c.code);
         EXPECT_EQ(cars.find("<car carno") != std::string::npos, std::string(c.code) == "0");
-        if (std::string(c.code) != "0") {
+        bool ended = std::string(c.code) != "0";
+        if (ended) {
             EXPECT_EQ(attribute(me.post(kParkPath, park), "code"), c.code);
             // Another client's sign-in is a fresh one.
             GameClient again = world.signedIn();
@@ -138,6 +139,11 @@ TEST(SignIn, EndsAfterItsGameMinutesUntilThePlayerSignsInAgain) {
             ASSERT_TRUE(me.signIn("100001", "secret"));
             EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
         }
+        // The ended sign-in counts once, however many requests met it; the
+        // park it refused was not applied.
+        EXPECT_EQ(world.stat("100001", "sessions-ended"), ended ? 1 : 0);
+        EXPECT_EQ(world.stat("100001", "sign-ins"), ended ? 3 : 1);
+        EXPECT_EQ(world.stat("100001", "applied"), 0);
     }
 }
 
