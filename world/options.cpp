@@ -42,6 +42,7 @@ struct ValueOption {
 };
 constexpr int64_t kAnyNumber = 999999999999999999;
 constexpr int64_t kMostFriendships = 10000000;
+constexpr int64_t kLastAccount = 4294967294LL; // of the demo players
 constexpr ValueOption kValueOptions[] = {
     {"--host",
      [](CommandLine& l, const std::string& v) { return assign(std::optional(v), l.server.host); }},
@@ -57,7 +58,7 @@ constexpr ValueOption kValueOptions[] = {
      }},
     {"--player",
      [](CommandLine& l, const std::string& v) {
-         return assign(numberIn(v, 10000, 4294967294LL), l.setup.player);
+         return assign(numberIn(v, 10000, kLastAccount), l.setup.player);
      }},
     {"--players",
      [](CommandLine& l, const std::string& v) {
@@ -163,6 +164,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (line.error.empty() && !line.server.faults.empty() && !line.server.testMode)
         line.error = "--fault needs --test";
+    if (line.error.empty() &&
+        line.setup.player + static_cast<uint64_t>(line.setup.players) - 1 > kLastAccount)
+        line.error =
+            "--player and --players number demo players past " + std::to_string(kLastAccount);
     // Every demo player is a friend of every friend: the links grow with the
     // product, and a world of a billion would not fit in memory.
     if (line.error.empty() &&

@@ -37,14 +37,23 @@ TEST(GameClock, RunsAtTheSetSpeedAndJumpsOnAdvance) {
 
 // After weeks of friends coming and going, every car stands where its lot
 // says, in a friend's lot, never in its owner's, and the love place holds
-// only cars of the lot's love colour.
+// only cars of the lot's love colour. The demo players' cars that were home
+// at the start are home still: nobody plays for them.
 TEST(LivingWorld, FriendsKeepTheLotsConsistentOverWeeks) {
     for (int players : {1, 3}) {
         SCOPED_TRACE(std::to_string(players) + " demo players");
         WorldSetup setup = setupWith(300, 0);
         setup.players = players;
         World world(setup);
+        std::vector<uint32_t> homeAtStart;
+        for (uint32_t p = 0; p < world.demoPlayerCount(); ++p)
+            for (uint32_t c : world.player(p).cars)
+                if (world.car(c).lot == kNobody)
+                    homeAtStart.push_back(c);
+        EXPECT_EQ(homeAtStart.size(), 2u * static_cast<size_t>(players));
         world.advance(21 * kMinutesPerDay);
+        for (uint32_t c : homeAtStart)
+            EXPECT_EQ(world.car(c).lot, kNobody) << "car " << world.car(c).id;
         int parked = 0;
         for (uint32_t p = 0; p < world.playerCount(); ++p) {
             const Player& player = world.player(p);

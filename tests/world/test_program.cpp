@@ -39,6 +39,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(line.server.host, "127.0.0.1");
     EXPECT_EQ(line.setup.players, 1);
     EXPECT_EQ(parse({"--players", "1000"}).setup.players, 1000);
+    EXPECT_EQ(parse({"--players", "2", "--player", "4294967293"}).error, "");
     EXPECT_EQ(line.server.sessionMinutes, 1440);
     EXPECT_EQ(parse({"--session-minutes", "0"}).server.sessionMinutes, 0);
     EXPECT_EQ(parse({"--session-minutes", "10000000"}).server.sessionMinutes, 10000000);
@@ -62,6 +63,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         {"--players", "0"},
         {"--players", "1001"},
         {"--players", "101", "--friends", "99999"},
+        {"--players", "2", "--player", "4294967294"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args).error.empty()) << args[0];

@@ -174,7 +174,7 @@ TEST(SignIn, SeveralDemoPlayersAreFriendsAndTheNewcomersFollowThem) {
         EXPECT_EQ(friends, shared);
         EXPECT_EQ(records(me.get(kMyCarsPath), "<car carno", "</car>").size(), 4u);
     }
-    for (const std::string& newcomer : {"100004", "100005"}) {
+    for (const char* newcomer : {"100004", "100005"}) {
         GameClient me = world.signedIn(newcomer);
         EXPECT_EQ(attribute(me.get(lotPagePath(newcomer)), "code"), "-3990") << newcomer;
     }
