@@ -16,12 +16,17 @@ void takeTurn(WorldState& state, const httplib::Request& req, httplib::Response&
     std::lock_guard lock(state.mutex);
     state.world.settle();
     std::string token = requestCookie(req, kSessionCookie);
-    uint32_t me = token.empty() ? kNobody : state.sessions.playerOf(token);
-    if (me == kNobody) {
+    SessionCheck session =
+        token.empty() ? SessionCheck{} : state.sessions.check(token, state.world.now());
+    if (session.player == kNobody) {
         sendMarkup(res, codePage("-1001", "请先登录。"));
         return;
     }
-    PlayerTurn turn{state, req, res, me, std::move(form)};
+    if (session.ended) {
+        sendMarkup(res, codePage(kSessionEnded, "登录已过期，请重新登录。"));
+        return;
+    }
+    PlayerTurn turn{state, req, res, session.player, std::move(form)};
     handle(turn);
 }
 

@@ -41,8 +41,13 @@ struct PlayerTurn {
 };
 using TurnHandler = void (*)(PlayerTurn& turn);
 
+// The code of a game request whose sign-in has ended (after --session-minutes
+// of game time); -1001 is for a request without any session.
+inline constexpr char kSessionEnded[] = "-1004";
+
 // The handler of a page for the signed-in player. Without a valid session
-// the "not signed in" reply goes out instead and `handle` does not run.
+// the "not signed in" or the "sign-in ended" reply goes out instead and
+// `handle` does not run.
 httplib::Server::Handler pageHandler(WorldState& state, TurnHandler handle);
 // The same for a command posted as a form; its body is read before the
 // world is locked.

@@ -65,7 +65,7 @@ void addLoginHandlers(httplib::Server& server, WorldState& state) {
                 const std::string& digest = state.world.player(player).passwordDigest;
                 if (!digest.empty() && hash == loginHash(digest, code)) {
                     sessionToken = Sessions::newToken();
-                    state.sessions.signIn(sessionToken, player);
+                    state.sessions.signIn(sessionToken, player, state.world.now());
                 }
             }
         }

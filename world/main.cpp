@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "voxa-world: %s\n%s", line.error.c_str(), usageText().c_str());
         return 2;
     }
-    // Without a password the demo account gets a fresh one each run; it is
+    // Without a password the demo accounts get a fresh one each run; it is
     // printed below, the only place it appears.
     if (line.setup.password.empty())
         line.setup.password = randomCaptchaCode() + randomCaptchaCode();
@@ -38,16 +38,18 @@ int main(int argc, char** argv) {
                      line.server.port);
         return 1;
     }
-    auto newcomers = server.withWorld([](World& world) {
-        std::vector<uint64_t> uins;
+    std::vector<uint64_t> players, newcomers;
+    server.withWorld([&](World& world) {
+        for (uint32_t p = 0; p < world.demoPlayerCount(); ++p)
+            players.push_back(world.player(p).uin);
         for (uint32_t p : world.playersWithoutLot())
-            uins.push_back(world.player(p).uin);
-        return uins;
+            newcomers.push_back(world.player(p).uin);
     });
     std::printf("listening on http://%s:%d\n", line.server.host.c_str(), port);
     std::fflush(stdout);
-    std::printf("player %llu\npassword %s\n", static_cast<unsigned long long>(line.setup.player),
-                line.setup.password.c_str());
+    for (uint64_t uin : players)
+        std::printf("player %llu\n", static_cast<unsigned long long>(uin));
+    std::printf("password %s\n", line.setup.password.c_str());
     for (uint64_t uin : newcomers)
         std::printf("player without a lot %llu (same password)\n",
                     static_cast<unsigned long long>(uin));

@@ -33,8 +33,9 @@ constexpr int64_t kReportExperience = 3;
 
 struct WorldSetup {
     uint64_t seed = 1;
-    int friends = 20;         // friends of the demo player
-    uint64_t player = 100001; // the demo player's account number
+    int friends = 20;         // friends of the demo players
+    uint64_t player = 100001; // the first demo player's account number
+    int players = 1;          // demo players, numbered from `player` upwards
     std::string password;     // UTF-8; also the password of the accounts without a lot
     double speed = 1.0;       // game minutes per real minute
     int registrationsPerDay = 1;
@@ -65,6 +66,10 @@ struct Car {
     bool reportedBy(uint32_t player) const;
 };
 
+// The commands of a signed-in player, as the world counts the ones it applied.
+enum class Command : uint8_t { Park, Ticket, Report, Buy, Exchange, Message, Register };
+inline constexpr size_t kCommandKinds = 7;
+
 struct Player {
     uint64_t uin = 0;
     std::string nick;           // UTF-8
@@ -87,6 +92,9 @@ struct Player {
     uint64_t ticketRequests = 0;
     bool parkChallenged = false;
     bool ticketChallenged = false;
+    // The player's commands that succeeded (and so changed the world), by
+    // Command, for checking what a client believes it did.
+    std::array<uint64_t, kCommandKinds> applied{};
 };
 
 // The result of a game command. code "0" is success.
@@ -127,7 +135,10 @@ public:
     const Player& player(uint32_t index) const { return players_[index]; }
     Player& player(uint32_t index) { return players_[index]; }
     const Car& car(uint32_t index) const { return cars_[index]; }
+    // The demo players are the first players, the first of them the one the
+    // newcomers befriend when they open a lot.
     uint32_t demoPlayer() const { return 0; }
+    uint32_t demoPlayerCount() const { return demoCount_; }
     const std::vector<uint32_t>& playersWithoutLot() const { return newcomers_; }
 
     bool areFriends(uint32_t a, uint32_t b) const;
@@ -136,7 +147,8 @@ public:
     int64_t minutesStanding(const Car& car) const;
     bool lotIsFull(uint32_t player) const;
 
-    // The commands of a signed-in player.
+    // The commands of a signed-in player. Each one that succeeds counts in
+    // the player's `applied`.
     Outcome park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place);
     // The ticket's words (UTF-8) go to the car owner's news with the ticket.
     Outcome ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_t place, int64_t type,
@@ -180,6 +192,8 @@ private:
     };
 
     uint64_t random(uint64_t bound) { return bound ? rng_() % bound : 0; }
+    // A command succeeded: the pages change, and the player's count grows.
+    void commandApplied(uint32_t player, Command command);
     uint32_t addPlayer(uint64_t uin, std::string nick);
     uint32_t addCar(uint32_t owner, int model, int colour);
     void befriend(uint32_t a, uint32_t b);
@@ -187,14 +201,15 @@ private:
     // Seeding: the players who sign in, the simulated friends and their
     // friendships, the cars, the lots of the start with the first moves, the
     // car that becomes reportable first, and the feeds' first entries.
-    uint32_t seedSigningPlayers(const std::string& digest);
+    void seedSigningPlayers(const std::string& digest);
     void seedFriends(int count);
-    void seedFriendships(uint32_t demo, uint32_t firstFriend);
-    void seedCars(uint32_t demo, uint32_t firstFriend);
+    void seedFriendships(uint32_t firstFriend);
+    void seedCars(uint32_t firstFriend);
     void scheduleFirstMoves(uint32_t firstFriend);
     void parkAtStart(uint32_t firstFriend);
+    void parkTwoAtStart(uint32_t demo);
     void placeFirstReportable(uint32_t firstFriend);
-    void seedHistory();
+    void seedHistory(uint32_t demo);
 
     void parkAt(uint32_t carIndex, uint32_t lot, int place, int64_t since);
     void sendHome(uint32_t carIndex);
@@ -237,6 +252,7 @@ private:
     std::vector<Car> cars_;
     std::unordered_map<uint64_t, uint32_t> playerByUin_;
     std::unordered_map<uint64_t, uint32_t> carById_;
+    uint32_t demoCount_ = 1;
     std::vector<uint32_t> newcomers_;
     std::priority_queue<Event, std::vector<Event>, std::greater<Event>> schedule_;
     int64_t startMinute_ = 0;

@@ -14,6 +14,11 @@ Outcome notAFriend() {
     return Outcome{"-31035", 0, 0, "他现在还不是您的好友。"};
 }
 
+void World::commandApplied(uint32_t player, Command command) {
+    ++version_;
+    ++players_[player].applied[static_cast<size_t>(command)];
+}
+
 Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t place) {
     Outcome out;
     uint32_t carIndex = findCar(carId);
@@ -28,7 +33,7 @@ Outcome World::park(uint32_t player, uint64_t carId, uint64_t lotUin, int64_t pl
     Car& car = cars_[carIndex];
     if (car.lot == lot)
         return Outcome{"-31004", 0, 0, "您的车已经停在这里了。"};
-    ++version_;
+    commandApplied(player, Command::Park);
     // Moving a parked car collects what it earned where it stood.
     if (car.lot != kNobody)
         out.money = collectAndGoHome(carIndex);
@@ -56,7 +61,7 @@ Outcome World::ticket(uint32_t player, uint64_t carId, uint64_t ownerUin, int64_
     if (carIndex == kNobody || cars_[carIndex].id != carId ||
         players_[cars_[carIndex].owner].uin != ownerUin)
         return Outcome{"-31022", 0, 0, "该车已经开走啦"};
-    ++version_;
+    commandApplied(player, Command::Ticket);
     Outcome out;
     out.money = ticketAway(carIndex, type, words);
     out.experience = kTicketExperience;
@@ -80,7 +85,7 @@ Outcome World::report(uint32_t player, uint64_t carId, uint64_t lotUin, uint64_t
         return Outcome{"-31030", 0, 0, "操作失败请稍候再试!"};
     if (car.reportedBy(player))
         return Outcome{"-31034", 0, 0, "已经举报过一次了。"};
-    ++version_;
+    commandApplied(player, Command::Report);
     Outcome out;
     out.money = fileReport(player, carIndex);
     out.experience = kReportExperience;
@@ -113,7 +118,7 @@ Outcome World::buy(uint32_t player, int64_t model, int64_t colour) {
         return Outcome{"-32001", 0, 0, "现金不足，无法购买该车！"};
     if (me.cars.size() >= kCarsKept)
         return Outcome{"-32005", 0, 0, "车库已满，不能再买车了！"};
-    ++version_;
+    commandApplied(player, Command::Buy);
     me.cash -= m->price;
     Outcome out;
     out.carId = cars_[addCar(player, m->number, static_cast<int>(colour))].id;
@@ -134,7 +139,7 @@ Outcome World::exchange(uint32_t player, int64_t model, int64_t colour, uint64_t
     int64_t cost = std::max<int64_t>(0, m->price - findCarModel(cars_[carIndex].model)->price);
     if (me.cash < cost)
         return Outcome{"-32001", 0, 0, "现金不足，无法换购该车！"};
-    ++version_;
+    commandApplied(player, Command::Exchange);
     me.cash -= cost;
     Car& car = cars_[carIndex];
     car.model = m->number;
@@ -157,7 +162,7 @@ Outcome World::registerLot(uint32_t player) {
     if (registrationsThatDay_ >= setup_.registrationsPerDay)
         return Outcome{"-3020", 0, 0, "今天太火爆了，注册名额已经被抢光啦，请您明天再来吧！"};
     ++registrationsThatDay_;
-    ++version_;
+    commandApplied(player, Command::Register);
     me.hasLot = true;
     me.registeredAt = now();
     me.cash = 10000;
@@ -180,7 +185,7 @@ Outcome World::sendMessage(uint32_t player, uint64_t toUin, const std::string& w
         return notAFriend();
     if (words.empty() || words.size() > 300)
         return Outcome{"-33001", 0, 0, "留言不能为空，也不能太长。"};
-    ++version_;
+    commandApplied(player, Command::Message);
     addNews(players_[to].lotNews, nickLink(player) + hexReferences("给您留言：" + words));
     return Outcome{};
 }

@@ -21,30 +21,35 @@ World::World(const WorldSetup& setup)
     : setup_(setup), rng_(setup.seed), startMinute_(kStartMinute),
       startReal_(std::chrono::steady_clock::now()) {
     const int friendCount = std::clamp(setup.friends, 0, 99999);
-    players_.reserve(static_cast<size_t>(friendCount) + 3);
-    const uint32_t demo = seedSigningPlayers(md5Thrice(setup.password));
-    const uint32_t firstFriend = demo + 1 + static_cast<uint32_t>(newcomers_.size());
+    demoCount_ = static_cast<uint32_t>(std::clamp(setup.players, 1, 1000));
+    players_.reserve(static_cast<size_t>(friendCount) + demoCount_ + 2);
+    seedSigningPlayers(md5Thrice(setup.password));
+    const uint32_t firstFriend = demoCount_ + static_cast<uint32_t>(newcomers_.size());
     seedFriends(friendCount);
-    seedFriendships(demo, firstFriend);
-    seedCars(demo, firstFriend);
+    seedFriendships(firstFriend);
+    seedCars(firstFriend);
     parkAtStart(firstFriend);
     scheduleFirstMoves(firstFriend);
-    seedHistory();
+    for (uint32_t demo = 0; demo < demoCount_; ++demo)
+        seedHistory(demo);
 }
 
-// The demo player, and two accounts that can sign in but have no lot yet, for
-// the registration. Returns the demo player.
-uint32_t World::seedSigningPlayers(const std::string& digest) {
-    const uint32_t demo = addPlayer(setup_.player, "停车达人");
-    Player* me = &players_[demo];
-    me->passwordDigest = digest;
-    me->simulated = false;
-    me->cash = 30000;
-    me->experience = 2500;
-    me->registeredAt = startMinute_ - 90 * kMinutesPerDay;
-    me->loveColour = 5;
+// The demo players, alike but for their account numbers and nicknames, and two
+// accounts that can sign in but have no lot yet, for the registration.
+void World::seedSigningPlayers(const std::string& digest) {
+    for (uint32_t k = 0; k < demoCount_; ++k) {
+        Player& me =
+            players_[addPlayer(setup_.player + k, k == 0 ? std::string("停车达人")
+                                                         : "停车达人" + std::to_string(k + 1))];
+        me.passwordDigest = digest;
+        me.simulated = false;
+        me.cash = 30000;
+        me.experience = 2500;
+        me.registeredAt = startMinute_ - 90 * kMinutesPerDay;
+        me.loveColour = 5;
+    }
 
-    for (uint64_t uin = setup_.player + 1; newcomers_.size() < 2; ++uin) {
+    for (uint64_t uin = setup_.player + demoCount_; newcomers_.size() < 2; ++uin) {
         if (playerByUin_.count(uin))
             continue;
         uint32_t index = addPlayer(uin, newcomers_.empty() ? "新来的" : "路过的");
@@ -54,7 +59,6 @@ uint32_t World::seedSigningPlayers(const std::string& digest) {
         p.hasLot = false;
         newcomers_.push_back(index);
     }
-    return demo;
 }
 
 void World::seedFriends(int count) {
@@ -76,12 +80,17 @@ void World::seedFriends(int count) {
     }
 }
 
-// The demo player knows everybody; the friends form a ring in which each
-// knows the two before and the two after.
-void World::seedFriendships(uint32_t demo, uint32_t firstFriend) {
+// The demo players know everybody: one another and all the friends, whom
+// they share. The friends form a ring in which each knows the two before and
+// the two after.
+void World::seedFriendships(uint32_t firstFriend) {
+    for (uint32_t a = 0; a < demoCount_; ++a)
+        for (uint32_t b = a + 1; b < demoCount_; ++b)
+            befriend(a, b);
     const uint32_t total = static_cast<uint32_t>(players_.size());
     for (uint32_t f = firstFriend; f < total; ++f) {
-        befriend(demo, f);
+        for (uint32_t demo = 0; demo < demoCount_; ++demo)
+            befriend(demo, f);
         for (uint32_t step = 1; step <= 2; ++step) {
             uint32_t other = firstFriend + (f - firstFriend + step) % (total - firstFriend);
             if (other != f)
@@ -90,11 +99,12 @@ void World::seedFriendships(uint32_t demo, uint32_t firstFriend) {
     }
 }
 
-// The demo player has four cars, each friend one to three; the first friend
+// Each demo player has four cars, each friend one to three; the first friend
 // has two at least, so that one can stand in a third lot.
-void World::seedCars(uint32_t demo, uint32_t firstFriend) {
-    for (int model : {1, 6, 11, 16})
-        addCar(demo, model, findCarModel(model)->colours.front());
+void World::seedCars(uint32_t firstFriend) {
+    for (uint32_t demo = 0; demo < demoCount_; ++demo)
+        for (int model : {1, 6, 11, 16})
+            addCar(demo, model, findCarModel(model)->colours.front());
     const uint32_t total = static_cast<uint32_t>(players_.size());
     for (uint32_t f = firstFriend; f < total; ++f) {
         int count = (f == firstFriend ? 2 : 1) + static_cast<int>(random(3));
@@ -126,19 +136,38 @@ void World::scheduleFirstMoves(uint32_t firstFriend) {
         scheduleRound(f, startMinute_ + static_cast<int64_t>(random(360)));
 }
 
-// Fills the demo player's lot first, so that there is something to ticket at
-// once, parks two of the player's cars with friends and most friends' cars in
-// one another's lots. Nothing has stood 480 minutes yet.
+// Fills the demo players' lots first, each with cars of friends of its own
+// while there are enough, so that there is something to ticket at once; parks
+// two of each demo player's cars with friends, and most friends' cars in one
+// another's lots. Nothing has stood 480 minutes yet.
 void World::parkAtStart(uint32_t firstFriend) {
-    const uint32_t demo = demoPlayer();
+    uint32_t f = firstFriend;
+    for (uint32_t demo = 0; demo < demoCount_; ++demo) {
+        for (int place = 2; f < players_.size() && place <= kPlaces; ++f, ++place)
+            parkAt(players_[f].cars.front(), demo, place, startMinute_ - random(400));
+    }
+    for (uint32_t demo = 0; demo < demoCount_; ++demo)
+        parkTwoAtStart(demo);
+    placeFirstReportable(firstFriend);
+    for (uint32_t c = 0; c < cars_.size(); ++c) {
+        Car& car = cars_[c];
+        if (players_[car.owner].simulated && car.lot == kNobody && random(4) != 0 &&
+            tryParkSomewhere(c))
+            car.since = startMinute_ - static_cast<int64_t>(random(470));
+    }
+}
+
+// Two of the demo player's cars stand in friends' lots. Only the friends'
+// lots take them: their owners come by and send them home, as the other demo
+// players would not.
+void World::parkTwoAtStart(uint32_t demo) {
     const Player& me = players_[demo];
-    int place = 2;
-    for (uint32_t f = firstFriend; f < players_.size() && place <= kPlaces; ++f, ++place)
-        parkAt(players_[f].cars.front(), demo, place, startMinute_ - random(400));
     for (size_t k = 0; k < 2 && k < me.cars.size(); ++k) {
         uint32_t carIndex = me.cars[k];
         for (size_t attempt = 0; attempt < 8 && me.friends.size(); ++attempt) {
             uint32_t lot = me.friends[random(me.friends.size())];
+            if (!players_[lot].simulated)
+                continue;
             int free = 0;
             for (int q = 2; q <= kPlaces && !free; ++q)
                 if (players_[lot].places[q - 1] == kNobody)
@@ -148,13 +177,6 @@ void World::parkAtStart(uint32_t firstFriend) {
                 break;
             }
         }
-    }
-    placeFirstReportable(firstFriend);
-    for (uint32_t c = 0; c < cars_.size(); ++c) {
-        Car& car = cars_[c];
-        if (players_[car.owner].simulated && car.lot == kNobody && random(4) != 0 &&
-            tryParkSomewhere(c))
-            car.since = startMinute_ - static_cast<int64_t>(random(470));
     }
 }
 
@@ -180,14 +202,15 @@ void World::placeFirstReportable(uint32_t firstFriend) {
     }
 }
 
-// A few reports of the last days, so that the history has something to show,
-// and the feeds' first entries: those reports, the player's cars parked and
-// the friends' cars that came to the player's lot.
-void World::seedHistory() {
-    const uint32_t demo = demoPlayer();
+// A few reports of the last days by friends, so that the demo player's
+// history has something to show, and the feeds' first entries: those reports,
+// the player's cars parked and the friends' cars that came to the player's lot.
+void World::seedHistory(uint32_t demo) {
     Player& me = players_[demo];
     for (int k = 0; k < 3 && !me.friends.empty(); ++k) {
         uint32_t reporter = me.friends[random(me.friends.size())];
+        if (!players_[reporter].simulated)
+            continue;
         int64_t when = startMinute_ - 1 - static_cast<int64_t>(random(6 * kMinutesPerDay));
         me.reportsReceived.push_back(Report{when, reporter});
         // The car stood with the reporter's neighbour in the list: a car in

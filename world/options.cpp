@@ -41,6 +41,8 @@ struct ValueOption {
     bool (*set)(CommandLine& line, const std::string& value);
 };
 constexpr int64_t kAnyNumber = 999999999999999999;
+constexpr int64_t kMostFriendships = 10000000;
+constexpr int64_t kLastAccount = 4294967294LL; // of the demo players
 constexpr ValueOption kValueOptions[] = {
     {"--host",
      [](CommandLine& l, const std::string& v) { return assign(std::optional(v), l.server.host); }},
@@ -56,7 +58,11 @@ constexpr ValueOption kValueOptions[] = {
      }},
     {"--player",
      [](CommandLine& l, const std::string& v) {
-         return assign(numberIn(v, 10000, 4294967294LL), l.setup.player);
+         return assign(numberIn(v, 10000, kLastAccount), l.setup.player);
+     }},
+    {"--players",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 1, 1000), l.setup.players);
      }},
     {"--password",
      [](CommandLine& l, const std::string& v) {
@@ -71,6 +77,10 @@ constexpr ValueOption kValueOptions[] = {
     {"--latency-ms",
      [](CommandLine& l, const std::string& v) {
          return assign(numberIn(v, 0, 60000), l.server.latencyMs);
+     }},
+    {"--session-minutes",
+     [](CommandLine& l, const std::string& v) {
+         return assign(numberIn(v, 0, 10000000), l.server.sessionMinutes);
      }},
     {"--fault",
      [](CommandLine& l, const std::string& v) {
@@ -91,16 +101,24 @@ std::string usageText() {
            "  --host ADDR            address to listen on (default 127.0.0.1)\n"
            "  --port N               port; 0 takes any free port (default 18765)\n"
            "  --seed N               same seed, same world (default 1)\n"
-           "  --friends N            friends of the demo player, 0 to 99999 (default 20)\n"
-           "  --player UIN           the demo player's account number (default 100001)\n"
-           "  --password PW          the demo player's password (default: a random one)\n"
+           "  --friends N            friends of the demo players, 0 to 99999 (default 20)\n"
+           "  --player UIN           the first demo player's account number (default 100001)\n"
+           "  --players N            demo players, 1 to 1000, numbered from --player on;\n"
+           "                         friends of one another, they share the friends;\n"
+           "                         N times --friends at most 10000000 (default 1)\n"
+           "  --password PW          the demo players' password (default: a random one)\n"
            "  --speed X              game minutes per real minute, 0 stops the clock (default 1)\n"
            "  --challenge-every N    every Nth park and ticket asks for a verification code;\n"
            "                         0 never (default 0)\n"
            "  --latency-ms N         every reply waits N milliseconds before it is sent,\n"
            "                         as over a real network (default 0)\n"
-           "  --test                 test mode: every verification code is ABCD, and\n"
-           "                         POST /world/advance?minutes=N moves the game clock\n"
+           "  --session-minutes N    a sign-in ends N game minutes after it was made; game\n"
+           "                         requests then answer code -1004 until the player\n"
+           "                         signs in again; 0 never, up to 10000000 (default 1440)\n"
+           "  --test                 test mode: every verification code is ABCD,\n"
+           "                         POST /world/advance?minutes=N moves the game clock,\n"
+           "                         GET /world/stats?player=UIN counts what the player\n"
+           "                         did (sign-ins, ended sessions, commands applied)\n"
            "  --fault RULE           test mode: damage replies, RULE being\n"
            "                         MODE[:PATH-PREFIX][@EVERY] with MODE one of truncate,\n"
            "                         garbage, huge, stall, drip, status500, gbk, empty,\n"
@@ -146,6 +164,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
     if (line.error.empty() && !line.server.faults.empty() && !line.server.testMode)
         line.error = "--fault needs --test";
+    if (line.error.empty() &&
+        line.setup.player + static_cast<uint64_t>(line.setup.players) - 1 > kLastAccount)
+        line.error =
+            "--player and --players number demo players past " + std::to_string(kLastAccount);
+    // Every demo player is a friend of every friend: the links grow with the
+    // product, and a world of a billion would not fit in memory.
+    if (line.error.empty() &&
+        static_cast<int64_t>(line.setup.players) * line.setup.friends > kMostFriendships)
+        line.error = "--players times --friends is more than " + std::to_string(kMostFriendships);
     return line;
 }
 

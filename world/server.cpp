@@ -11,6 +11,7 @@
 #include "world/handlers_market.h"
 #include "world/handlers_news.h"
 #include "world/pages.h"
+#include "world/player_stats.h"
 
 namespace world {
 
@@ -66,8 +67,10 @@ WorldServer::WorldServer(const WorldSetup& setup, const ServerOptions& options)
     addGameHandlers(server_, state_);
     addMarketHandlers(server_, state_);
     addNewsHandlers(server_, state_);
-    if (options.testMode)
+    if (options.testMode) {
         addFaultControl(server_, state_.faults);
+        addStatsControl(server_, state_);
+    }
 }
 
 WorldServer::~WorldServer() {

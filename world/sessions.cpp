@@ -51,15 +51,35 @@ std::string Sessions::codeOf(const std::string& token) const {
     return it == codes_.end() ? std::string() : it->second;
 }
 
-void Sessions::signIn(const std::string& token, uint32_t player) {
-    if (players_.insert_or_assign(token, player).second)
-        playerOrder_.push_back(token);
-    trim(players_, playerOrder_, kKept);
+void Sessions::signIn(const std::string& token, uint32_t player, int64_t now) {
+    if (sessions_.insert_or_assign(token, Session{player, now}).second)
+        sessionOrder_.push_back(token);
+    trim(sessions_, sessionOrder_, kKept);
+    ++counts_[player].signIns;
 }
 
-uint32_t Sessions::playerOf(const std::string& token) const {
-    auto it = players_.find(token);
-    return it == players_.end() ? 0xFFFFFFFF : it->second;
+SessionCheck Sessions::check(const std::string& token, int64_t now) {
+    auto it = sessions_.find(token);
+    if (it == sessions_.end())
+        return {};
+    Session& session = it->second;
+    // The clock never runs backwards, so an ended session stays ended.
+    bool ended = minutes_ > 0 && now - session.signedInAt >= minutes_;
+    if (ended && !session.endCounted) {
+        session.endCounted = true;
+        ++counts_[session.player].ended;
+    }
+    return SessionCheck{session.player, ended};
+}
+
+uint64_t Sessions::signIns(uint32_t player) const {
+    auto it = counts_.find(player);
+    return it == counts_.end() ? 0 : it->second.signIns;
+}
+
+uint64_t Sessions::sessionsEnded(uint32_t player) const {
+    auto it = counts_.find(player);
+    return it == counts_.end() ? 0 : it->second.ended;
 }
 
 std::string cookieValue(const std::string& header, const std::string& name) {

@@ -19,6 +19,7 @@ struct ServerOptions {
     bool testMode = false;         // code "ABCD" and the clock control path
     size_t maxBody = 16384;        // bytes of a request body
     int latencyMs = 0;             // every reply waits this long before it is sent
+    int64_t sessionMinutes = 1440; // game minutes a sign-in lasts; 0 for ever
     std::vector<FaultRule> faults; // test mode: damaged replies
 };
 
@@ -34,7 +35,7 @@ struct SharedPage {
 // Everything the handlers share. One mutex guards the world and the sessions.
 struct WorldState {
     WorldState(const WorldSetup& setup, const ServerOptions& options)
-        : world(setup), options(options) {
+        : world(setup), sessions(options.sessionMinutes), options(options) {
         faults.set(options.faults);
     }
 

@@ -1,6 +1,7 @@
 #include "tests/support/world_fixture.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -113,9 +114,7 @@ std::vector<int> hangingClients(int port, int count) {
     return sockets;
 }
 
-namespace {
-
-world::WorldSetup testSetup(int friends, uint64_t seed) {
+world::WorldSetup testWorldSetup(int friends, uint64_t seed) {
     world::WorldSetup setup;
     setup.seed = seed;
     setup.friends = friends;
@@ -125,19 +124,21 @@ world::WorldSetup testSetup(int friends, uint64_t seed) {
     return setup;
 }
 
-world::ServerOptions testOptions(int challengeEvery) {
+world::ServerOptions testServerOptions(int challengeEvery) {
     world::ServerOptions options;
     options.port = 0;
     options.testMode = true;
     options.challengeEvery = challengeEvery;
+    // Tests move the clock by days; only the tests of ended sign-ins want them.
+    options.sessionMinutes = 0;
     return options;
 }
 
-} // namespace
-
 RunningWorld::RunningWorld(int friends, int challengeEvery, uint64_t seed)
-    : server(std::make_unique<world::WorldServer>(testSetup(friends, seed),
-                                                  testOptions(challengeEvery))) {
+    : RunningWorld(testWorldSetup(friends, seed), testServerOptions(challengeEvery)) {}
+
+RunningWorld::RunningWorld(const world::WorldSetup& setup, const world::ServerOptions& options)
+    : server(std::make_unique<world::WorldServer>(setup, options)) {
     port = server->bind();
     server->start();
 }
@@ -151,6 +152,15 @@ GameClient RunningWorld::signedIn(const std::string& uin) {
 void RunningWorld::advance(int64_t minutes) {
     GameClient client(port);
     client.post(std::string(world::kAdvanceClockPath) + "?minutes=" + std::to_string(minutes), "");
+}
+
+int64_t RunningWorld::stat(const std::string& uin, const std::string& name) {
+    GameClient client(port);
+    std::string text = "\n" + client.get(std::string(world::kStatsPath) + "?player=" + uin);
+    size_t at = text.find("\n" + name + " ");
+    if (client.status() != 200 || at == std::string::npos)
+        return -1;
+    return std::strtoll(text.c_str() + at + name.size() + 2, nullptr, 10);
 }
 
 bool RunningWorld::setFaults(const std::vector<std::string>& rules) {

@@ -56,16 +56,25 @@ int connectFrom(const char* from, int port);
 // more, as stalled clients do; the caller closes them.
 std::vector<int> hangingClients(int port, int count);
 
-// A world of its own for one test: fixed seed, stopped clock, test mode, on a
-// free loopback port. The demo player is 100001 with the password "secret".
+// What a test world is made of: a fixed seed, a stopped clock, the demo
+// player 100001 with the password "secret"; test mode on a free loopback
+// port, with sign-ins that never end.
+world::WorldSetup testWorldSetup(int friends = 6, uint64_t seed = 7);
+world::ServerOptions testServerOptions(int challengeEvery = 0);
+
+// A world of its own for one test, made of the above.
 struct RunningWorld {
     explicit RunningWorld(int friends = 6, int challengeEvery = 0, uint64_t seed = 7);
+    RunningWorld(const world::WorldSetup& setup, const world::ServerOptions& options);
 
     GameClient signedIn(const std::string& uin = "100001");
     void advance(int64_t minutes);
     // Replaces the faults in force (rules as --fault takes them; none clears
     // them) through POST /world/fault; false when the world refused them.
     bool setFaults(const std::vector<std::string>& rules);
+    // One figure of GET /world/stats for the player; -1 when the world has
+    // no such line for it.
+    int64_t stat(const std::string& uin, const std::string& name);
 
     std::unique_ptr<world::WorldServer> server;
     int port = -1;

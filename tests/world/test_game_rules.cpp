@@ -14,6 +14,7 @@
 #include "text/entities.h"
 #include "text/fields.h"
 #include "world/catalogue.h"
+#include "world/control_paths.h"
 #include "world/pages.h"
 
 using namespace world;
@@ -267,6 +268,40 @@ TEST(Challenge, EveryNthParkAndTicketWantsTheCodeOfAFreshPicture) {
     auto ps = places(me, kMe);
     EXPECT_EQ(attribute(me.post(kTicketPath, ticketBody(ps[1], "0")), "code"), "0");
     expectChallenge(me, kTicketPath, ticketBody(ps[2], "1"), kTicketChallenge);
+}
+
+// The world counts each player's commands that it applied, and only those:
+// here one demo player tickets a car in its lot and the other parks in the
+// place that frees.
+TEST(Stats, CountTheCommandsAppliedForThePlayerWhoSentThem) {
+    WorldSetup setup = testWorldSetup();
+    setup.players = 2;
+    RunningWorld world(setup, testServerOptions());
+    GameClient first = world.signedIn(kMe), second = world.signedIn("100002");
+    std::string taken = places(first, kMe).at(1);
+    EXPECT_EQ(attribute(first.post(kTicketPath, ticketBody(taken, "0")), "code"), "0");
+    EXPECT_EQ(attribute(first.post(kTicketPath, ticketBody(taken, "0")), "code"), "-31022");
+    std::string car = idleCars(second).at(0);
+    EXPECT_EQ(attribute(second.post(kParkPath, parkBody("2", car, kMe)), "code"), "0");
+    EXPECT_EQ(attribute(second.post(kParkPath, parkBody("2", car, kMe)), "code"), "-31002");
+
+    GameClient control(world.port);
+    EXPECT_EQ(control.get(std::string(kStatsPath) + "?player=" + kMe),
+              "sign-ins 1\nsessions-ended 0\npark 0\nticket 1\nreport 0\nbuy 0\n"
+              "exchange 0\nmessage 0\nregister 0\napplied 1\n");
+    EXPECT_EQ(world.stat("100002", "park"), 1);
+    EXPECT_EQ(world.stat("100002", "ticket"), 0);
+    EXPECT_EQ(world.stat("100002", "applied"), 1);
+    EXPECT_EQ(world.stat("100003", "applied"), 0);
+
+    const struct {
+        const char* query;
+        int status;
+    } refused[] = {{"?player=999999", 404}, {"?player=x", 400}, {"", 400}};
+    for (const auto& r : refused) {
+        control.get(std::string(kStatsPath) + r.query);
+        EXPECT_EQ(control.status(), r.status) << r.query;
+    }
 }
 
 TEST(Registration, OpensALotUntilTheDaysPlacesAreGone) {

@@ -37,6 +37,12 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_DOUBLE_EQ(line.lifetimeSeconds, 1.5);
     EXPECT_EQ(line.server.latencyMs, 40);
     EXPECT_EQ(line.server.host, "127.0.0.1");
+    EXPECT_EQ(line.setup.players, 1);
+    EXPECT_EQ(parse({"--players", "1000"}).setup.players, 1000);
+    EXPECT_EQ(parse({"--players", "2", "--player", "4294967293"}).error, "");
+    EXPECT_EQ(line.server.sessionMinutes, 1440);
+    EXPECT_EQ(parse({"--session-minutes", "0"}).server.sessionMinutes, 0);
+    EXPECT_EQ(parse({"--session-minutes", "10000000"}).server.sessionMinutes, 10000000);
 
     const std::vector<std::vector<std::string>> bad = {
         {"--friends", "100000"},
@@ -52,13 +58,19 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
         {"--challenge-every", "1.5"},
         {"--latency-ms", "60001"},
         {"--latency-ms", "-5"},
+        {"--session-minutes", "10000001"},
+        {"--session-minutes", "-1"},
+        {"--players", "0"},
+        {"--players", "1001"},
+        {"--players", "101", "--friends", "99999"},
+        {"--players", "2", "--player", "4294967294"},
     };
     for (const auto& args : bad)
         EXPECT_FALSE(parse(args).error.empty()) << args[0];
 
-    for (const char* option :
-         {"--port", "--seed", "--friends", "--player", "--password", "--speed", "--challenge-every",
-          "--test", "--host", "--lifetime", "--version", "--latency-ms"})
+    for (const char* option : {"--port", "--seed", "--friends", "--player", "--password", "--speed",
+                               "--challenge-every", "--test", "--host", "--lifetime", "--version",
+                               "--latency-ms", "--session-minutes", "--players"})
         EXPECT_NE(usageText().find(option), std::string::npos) << option;
 }
 
@@ -79,13 +91,13 @@ TEST(Program, HelpAndVersionGoToStandardOutputAndSucceed) {
     }
 }
 
-TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
+TEST(Program, PrintsItsAddressFirstThenTheDemoAccountsAndServes) {
     // The world would live a minute, far longer than a busy machine needs for
     // the requests below; it is ended as soon as the test is done with it. The
     // shell prints its process id, which the world takes over by exec.
     std::string command =
         std::string("echo $$; exec ") + VOXA_WORLD_BINARY +
-        " --port 0 --test --friends 5 --player 123456 --password pw --lifetime 60";
+        " --port 0 --test --friends 5 --player 123456 --players 2 --password pw --lifetime 60";
     pid_t pid = 0;
     auto end = [&pid](FILE* f) {
         if (pid > 0)
@@ -107,11 +119,15 @@ TEST(Program, PrintsItsAddressFirstThenTheDemoAccountAndServes) {
     ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
     EXPECT_STREQ(line, "player 123456\n");
     ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    EXPECT_STREQ(line, "player 123457\n");
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
     EXPECT_STREQ(line, "password pw\n");
+    ASSERT_TRUE(std::fgets(line, sizeof line, out.get()));
+    EXPECT_STREQ(line, "player without a lot 123458 (same password)\n");
 
     GameClient me(port);
-    ASSERT_TRUE(me.signIn("123456", "pw"));
-    EXPECT_EQ(records(me.get(kFriendListPath), "<user", "</user>").size(), 6u);
+    ASSERT_TRUE(me.signIn("123457", "pw"));
+    EXPECT_EQ(records(me.get(kFriendListPath), "<user", "</user>").size(), 7u);
 }
 
 } // namespace

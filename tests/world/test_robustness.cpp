@@ -87,11 +87,13 @@ std::unique_ptr<WorldServer> smallWorld(bool testMode, int latencyMs = 0) {
     return server;
 }
 
-TEST(Robustness, TheClockControlExistsOnlyInTestMode) {
+TEST(Robustness, TheControlPathsExistOnlyInTestMode) {
     auto plain = smallWorld(false);
     ASSERT_GT(plain->port(), 0);
     GameClient client(plain->port());
     client.post("/world/advance?minutes=600", "");
+    EXPECT_EQ(client.status(), 404);
+    client.get("/world/stats?player=100001");
     EXPECT_EQ(client.status(), 404);
 
     RunningWorld test;

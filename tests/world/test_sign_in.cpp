@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "game/commands_protocol.h"
@@ -103,6 +104,82 @@ TEST(SignIn, GamePathsAnswerOnlyWithAValidSession) {
             EXPECT_NE(signedIn.get(p.path).find(p.record), std::string::npos) << p.path;
         }
     }
+}
+
+// A sign-in lasts --session-minutes of game time, moved by the clock
+// control like everything else; a new sign-in works again.
+TEST(SignIn, EndsAfterItsGameMinutesUntilThePlayerSignsInAgain) {
+    const struct {
+        int64_t sessionMinutes, advance;
+        const char* code;
+    } cases[] = {
+        {600, 599, "0"},
+        {600, 600, "-1004"},
+        {0, 100 * 1440, "0"},
+    };
+    const std::string park = "parkno=2&carnum=2&cmd=101&pid=0&carid=2000003&opuin=100002";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.sessionMinutes) + " minutes, " + std::to_string(c.advance) +
+                     " on");
+        ServerOptions options = testServerOptions();
+        options.sessionMinutes = c.sessionMinutes;
+        RunningWorld world(testWorldSetup(), options);
+        GameClient me = world.signedIn();
+        EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
+        world.advance(c.advance);
+        std::string cars = me.get(kMyCarsPath);
+        EXPECT_EQ(attribute(cars, "code"), c.code);
+        EXPECT_EQ(cars.find("<car carno") != std::string::npos, std::string(c.code) == "0");
+        bool ended = std::string(c.code) != "0";
+        if (ended) {
+            EXPECT_EQ(attribute(me.post(kParkPath, park), "code"), c.code);
+            // Another client's sign-in is a fresh one.
+            GameClient again = world.signedIn();
+            EXPECT_EQ(attribute(again.get(kMyCarsPath), "code"), "0");
+            ASSERT_TRUE(me.signIn("100001", "secret"));
+            EXPECT_EQ(attribute(me.get(kMyCarsPath), "code"), "0");
+        }
+        // The ended sign-in counts once, however many requests met it; the
+        // park it refused was not applied.
+        EXPECT_EQ(world.stat("100001", "sessions-ended"), ended ? 1 : 0);
+        EXPECT_EQ(world.stat("100001", "sign-ins"), ended ? 3 : 1);
+        EXPECT_EQ(world.stat("100001", "applied"), 0);
+    }
+}
+
+// Demo players numbered from --player on, friends of one another besides the
+// friends they share, with the accounts without a lot after them.
+TEST(SignIn, SeveralDemoPlayersAreFriendsAndTheNewcomersFollowThem) {
+    WorldSetup setup = testWorldSetup();
+    setup.players = 3;
+    RunningWorld world(setup, testServerOptions());
+    const std::vector<std::string> demo = {"100001", "100002", "100003"};
+    std::vector<std::string> shared;
+    for (const std::string& uin : demo) {
+        SCOPED_TRACE(uin);
+        GameClient me = world.signedIn(uin);
+        std::vector<std::string> uins;
+        for (const std::string& user : records(me.get(kFriendListPath), "<user", "</user>"))
+            uins.push_back(attribute(user, "uin"));
+        ASSERT_EQ(uins.size(), 3u + 6u);
+        EXPECT_EQ(uins.front(), uin);
+        for (const std::string& other : demo)
+            EXPECT_NE(std::find(uins.begin(), uins.end(), other), uins.end()) << other;
+        std::vector<std::string> friends = uins;
+        std::erase_if(friends, [&demo](const std::string& u) {
+            return std::find(demo.begin(), demo.end(), u) != demo.end();
+        });
+        if (shared.empty())
+            shared = friends;
+        EXPECT_EQ(friends, shared);
+        EXPECT_EQ(records(me.get(kMyCarsPath), "<car carno", "</car>").size(), 4u);
+    }
+    for (const char* newcomer : {"100004", "100005"}) {
+        GameClient me = world.signedIn(newcomer);
+        EXPECT_EQ(attribute(me.get(lotPagePath(newcomer)), "code"), "-3990") << newcomer;
+    }
+    GameClient nobody(world.port);
+    EXPECT_FALSE(nobody.signIn("100006", "secret"));
 }
 
 } // namespace
