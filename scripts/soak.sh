@@ -93,13 +93,20 @@ option "${players[0]}" 编辑框_随机偏移 20
 # The run: codes come from standard input whenever a sign-in asks again.
 pids=()
 for p in "${players[@]}"; do
-  yes ABCD | assistant --account "$p" --run-minutes "$minutes" \
+  assistant --account "$p" --run-minutes "$minutes" < <(yes ABCD) \
     >"$work/$p.out" 2>"$work/$p.err" &
   pids+=($!)
 done
 status=0
-for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-[ "$status" -eq 0 ] || echo "soak: a player ended with a failure" >&2
+for i in "${!pids[@]}"; do
+  code=0
+  wait "${pids[$i]}" || code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "soak: player ${players[$i]} ended with status $code" >&2
+    tail -5 "$work/${players[$i]}.err" >&2
+    status=1
+  fi
+done
 
 # The world's own count of what each player did.
 stat() { curl -sf "$server/world/stats?player=$1" | sed -n "s/^$2 //p"; }

@@ -338,8 +338,11 @@ std::optional<std::string> signInDigest(const AssistantCommandLine& line,
             return std::nullopt;
         }
         std::optional<std::string> password = readPassword(line.account);
-        if (!password)
+        if (!password) {
+            if (!stopRequested)
+                std::fprintf(stderr, "voxa-assistant: no password on standard input\n");
             return std::nullopt;
+        }
         return passwordDigest(trimSpaces(utf8ToLocal(*password)));
     }
     AccountStore store;
@@ -472,8 +475,6 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
                          "voxa-assistant: no password remembered for account %s; give it with "
                          "--password-stdin\n",
                          line.account.c_str());
-        else if (!stopRequested)
-            std::fprintf(stderr, "voxa-assistant: no password on standard input\n");
         return 1;
     }
     setCodeReader(readCode);

@@ -15,6 +15,9 @@
 GameTest::GameTest(int friends, int challengeEvery, uint64_t seed)
     : world(friends, challengeEvery, seed) {}
 
+GameTest::GameTest(const world::WorldSetup& setup, const world::ServerOptions& options)
+    : world(setup, options) {}
+
 void GameTest::SetUp() {
     ProgramTest::SetUp();
     useServer(world.port);

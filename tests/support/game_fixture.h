@@ -21,6 +21,7 @@
 class GameTest : public ProgramTest {
 protected:
     explicit GameTest(int friends = 6, int challengeEvery = 0, uint64_t seed = 7);
+    GameTest(const world::WorldSetup& setup, const world::ServerOptions& options);
 
     void SetUp() override;
     void TearDown() override;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "forms/open_window.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
@@ -18,7 +20,10 @@
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
+#include "game/activity.h"
+#include "game/session_expiry.h"
 #include "ui/automation.h"
+#include "ui/expired_sign_in.h"
 #include "ui/work_schedule.h"
 #include "ui/working_hours.h"
 
@@ -180,6 +185,8 @@ namespace {
 class SignedInAutomation : public GameTest {
 protected:
     explicit SignedInAutomation(int challengeEvery = 0) : GameTest(8, challengeEvery, 11) {}
+    SignedInAutomation(const world::WorldSetup& setup, const world::ServerOptions& options)
+        : GameTest(setup, options) {}
 
     std::vector<std::string> lotsOfMyCars() {
         std::vector<std::string> lots;
@@ -327,6 +334,88 @@ TEST_F(SignedInAutomation, ReparkPassMovesCarsThatStoodLongEnough) {
     EXPECT_TRUE(runtime.messageBoxes().empty());
     EXPECT_TRUE(idleCars().empty()) << "every car found a place";
     EXPECT_NE(lotsOfMyCars(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The game ends each sign-in a game day after it was made.
+class ExpiringAutomation : public SignedInAutomation {
+protected:
+    ExpiringAutomation() : SignedInAutomation(testWorldSetup(8, 11), withSessionMinutes(24 * 60)) {}
+
+    static world::ServerOptions withSessionMinutes(int minutes) {
+        world::ServerOptions options = testServerOptions();
+        options.sessionMinutes = minutes;
+        return options;
+    }
+
+    void TearDown() override {
+        setActivitySink(nullptr);
+        setSessionExpiryHandler(nullptr);
+        clearSessionExpiry();
+        SignedInAutomation::TearDown();
+    }
+};
+
+// The day ends right after the re-park pass's first command: the command
+// that meets the ended sign-in is the last one sent; the player is told
+// once, and nothing goes out until a new sign-in, after which the pass
+// runs again.
+TEST_F(ExpiringAutomation, AnEndedSignInStopsThePassUntilTheNextSignIn) {
+    showPlayer(main());
+    ASSERT_FALSE(lotsOfMyCars().empty());
+    std::vector<Activity> records;
+    int parked = 0;
+    setActivitySink([this, &records, &parked](const Activity& activity) {
+        records.push_back(activity);
+        if (activity.succeeded && ++parked == 1)
+            world.advance(24 * 60);
+    });
+    int signInsAsked = 0;
+    watchForExpiredSignIn([&signInsAsked] { ++signInsAsked; });
+    main().选择框2.setChecked(true);
+    main().编辑框2.setText("x");
+
+    runAutomation(main());
+    EXPECT_TRUE(sessionExpired());
+    EXPECT_EQ(parked, 1);
+    // The end is recorded once, as the first reply that tells it arrives
+    // (a page or a command); at most that command follows it, refused.
+    std::string lines;
+    for (const Activity& activity : records)
+        lines += localToUtf8(activityLine(activity)) + "\n";
+    const auto end = std::find_if(records.begin(), records.end(), [](const Activity& a) {
+        return localToUtf8(a.command) == "登录" && localToUtf8(a.outcome) == "已过期";
+    });
+    ASSERT_NE(end, records.end()) << lines;
+    EXPECT_LE(records.end() - end, 2) << lines;
+    EXPECT_TRUE(std::none_of(end, records.end(), [](const Activity& a) { return a.succeeded; }))
+        << lines;
+    EXPECT_EQ(runtime.notifications(),
+              std::vector<std::string>{utf8ToLocal("Voxa停车位辅助器|登录已过期，请重新登录")});
+    EXPECT_EQ(world.stat(kDemoPlayer, "applied"), 1);
+
+    const size_t recorded = records.size();
+    for (int tick = 0; tick < 3; ++tick)
+        runAutomation(main());
+    EXPECT_EQ(records.size(), recorded) << "nothing is sent while the sign-in is over";
+    EXPECT_EQ(world.stat(kDemoPlayer, "sessions-ended"), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(signInsAsked, 1) << "the login is asked for once, from the event loop";
+
+    // A new sign-in reloads the lists, as the login does, and play goes on
+    // (the lots' owners sent the cars home meanwhile: they move on after
+    // their minute).
+    ASSERT_TRUE(signIn());
+    EXPECT_FALSE(sessionExpired());
+    showPlayer(main());
+    runtime.advanceMinutes(1);
+    tickMinute(main());
+    runAutomation(main());
+    EXPECT_GT(world.stat(kDemoPlayer, "applied"), 1) << "the automation goes on";
+    EXPECT_EQ(runtime.notifications().size(), 1u);
 }
 
 } // namespace

@@ -64,6 +64,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnow) {
         {{"--account", "100001"}, "go with --headless"},
         {{"--password-stdin"}, "go with --headless"},
         {{"--headless", "--account", "1", "--screenshot", "d"}, "exclude each other"},
+        {{"--minute-ms", "19"}, "--minute-ms takes a whole number from 20 to 60000"},
+        {{"--minute-ms=60001"}, "from 20 to 60000"},
+        {{"--minute-ms", "1.5"}, "--minute-ms"},
+        {{"--run-minutes", "10"}, "go with --headless"},
+        {{"--headless", "--account", "1", "--run-minutes", "0"}, "--run-minutes takes"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -96,6 +101,12 @@ TEST(CommandLine, HeadlessNamesItsAccount) {
     line = parse({"--account", "100001", "--headless"}, error);
     ASSERT_TRUE(line) << error;
     EXPECT_FALSE(line->passwordStdin) << "the remembered digest signs in";
+    EXPECT_FALSE(line->minuteMs) << "the wall's minute";
+    EXPECT_EQ(line->runMinutes, 0) << "runs until stopped";
+    line = parse({"--headless", "--account=1", "--minute-ms", "40", "--run-minutes=10080"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->minuteMs, 40);
+    EXPECT_EQ(line->runMinutes, 10080);
 }
 
 TEST(CommandLine, HelpVersionAndScreenshots) {

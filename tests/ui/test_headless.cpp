@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <sqlite3.h>
 #include <sstream>
 #include <string>
@@ -151,7 +152,12 @@ public:
     // Sends the signal and waits up to 10 s for the exit: its status, or -1.
     int stop(int signal) {
         ::kill(pid_, signal);
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        return awaitExit(10);
+    }
+
+    // Waits up to `seconds` for the exit: its status, or -1.
+    int awaitExit(int seconds) {
+        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         int raw = 0;
         while (Clock::now() < deadline) {
             if (::waitpid(pid_, &raw, WNOHANG) == pid_) {
@@ -284,6 +290,87 @@ TEST(Headless, SigtermDuringARequestEndsWithStatusZeroAndTheStoreIntact) {
     EXPECT_EQ(store.findPass("100001"), passwordDigest("secret"));
     EXPECT_EQ(rowsOf(folder.file("use.edb"), "PRAGMA integrity_check"),
               std::vector<std::string>{"ok"});
+}
+
+// The password may come from a file, as a service's standard input has it:
+// one that other users may read is refused before anything is sent; the
+// owner's own signs in, the code then comes through code.txt, and a trial
+// run ends by itself with what it did.
+TEST(Headless, APasswordFileMustBeTheOwnersOnly) {
+    RunningWorld world(6, 0);
+    for (const mode_t mode : {0644, 0600}) {
+        TemporaryFolder folder("headless");
+        const std::string file = folder.file("password");
+        std::ofstream(file) << "secret\n";
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        HeadlessRun run(folder, world.port,
+                        {.options = {"--password-stdin", "--minute-ms", "50", "--run-minutes", "20"},
+                         .input = HeadlessRun::Input::none,
+                         .beforeStart = [file] {
+                             ::dup2(::open(file.c_str(), O_RDONLY), STDIN_FILENO);
+                         }});
+        ASSERT_TRUE(run.started());
+        if (mode == 0644) {
+            EXPECT_EQ(run.awaitExit(30), 1);
+            const std::string errors = run.errors();
+            EXPECT_NE(errors.find("make it the owner's only (chmod 600)"), std::string::npos)
+                << errors;
+            EXPECT_EQ(errors.find("no password"), std::string::npos) << "told once: " << errors;
+            EXPECT_FALSE(std::filesystem::exists(folder.file("run/voxa-assistant/code.png")));
+            continue;
+        }
+        ASSERT_TRUE(run.awaitErrors("code.txt")) << run.errors();
+        const std::filesystem::path codes = folder.path() / "run" / "voxa-assistant";
+        std::ofstream(codes / "answer.new") << "ABCD\n";
+        std::filesystem::rename(codes / "answer.new", codes / "code.txt");
+        ASSERT_TRUE(run.awaitErrors("signed in as 100001")) << run.errors();
+        EXPECT_EQ(run.awaitExit(60), 0) << run.errors();
+        std::smatch report;
+        const std::string errors = run.errors();
+        ASSERT_TRUE(std::regex_search(
+            errors, report,
+            std::regex(R"(voxa-assistant: ran (\d+) minutes, \1 ticks, 0 re-sign-ins, rss [0-9.]+ MiB\n)")))
+            << errors;
+        EXPECT_GE(std::stoi(report[1]), 20);
+    }
+}
+
+// The game ends the sign-in while the automation plays: the run says so on
+// standard output, records it, asks the picture's code again and plays on.
+TEST(Headless, AnEndedSignInIsSignedInAgain) {
+    world::ServerOptions options = testServerOptions();
+    options.sessionMinutes = 24 * 60;
+    RunningWorld world(testWorldSetup(), options);
+    TemporaryFolder folder("headless");
+    {
+        // Idle cars park at once and move on after a minute: commands flow.
+        AccountSettingsStore settings;
+        ASSERT_TRUE(settings.open(folder.file("use.edb")));
+        ASSERT_TRUE(settings.saveOptions("100001", {{"选择框2", "1"}, {"编辑框2", "1"}}));
+    }
+    HeadlessRun run(folder, world.port, {.options = {"--password-stdin", "--minute-ms", "50"}});
+    ASSERT_TRUE(run.started());
+    run.type("secret");
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码")) << run.errors();
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitOutput(" 停车 车场 ")) << run.errors();
+
+    world.advance(24 * 60);
+    ASSERT_TRUE(run.awaitOutput("Voxa停车位辅助器：登录已过期，请重新登录\n")) << run.errors();
+    ASSERT_TRUE(run.awaitErrors("“登陆”需要输入验证码", 2)) << run.errors();
+    run.type("ABCD");
+    ASSERT_TRUE(run.awaitErrors("signed in again as 100001")) << run.errors();
+    size_t parks = 0;
+    for (size_t at = run.out.find(" 停车 车场 "); at != std::string::npos;
+         at = run.out.find(" 停车 车场 ", at + 1))
+        ++parks;
+    ASSERT_TRUE(run.awaitOutput(" 停车 车场 ", parks + 1)) << "it plays on: " << run.out;
+    EXPECT_EQ(run.stop(SIGTERM), 0) << run.errors();
+
+    EXPECT_EQ(rowsOf(folder.file("use.edb"),
+                     "SELECT outcome FROM activity WHERE command = CAST(X'B5C7C2BC' AS BLOB)"),
+              std::vector<std::string>{"\xD2\xD1\xB9\xFD\xC6\xDA"})
+        << "one record of the ended sign-in: 登录 已过期";
 }
 
 TEST(Headless, WithoutARememberedPasswordItSaysHowToGiveOne) {
