@@ -20,27 +20,29 @@ int& pagesInFlightSetting() {
 int commandsUnderWay = 0;
 
 // Every game reply passes here on arrival: the game may have ended the
-// sign-in.
-GameReply arrived(std::string body) {
+// sign-in its request was sent under.
+GameReply arrived(std::string body, uint64_t sentInSignIn) {
     GameReply reply(std::move(body));
-    noticeSessionExpiry(reply);
+    noticeSessionExpiry(reply, sentInSignIn);
     return reply;
 }
 
 } // namespace
 
 GameReply getGamePage(std::string_view path) {
-    return arrived(httpRequest(gameServerUrl(path)));
+    const uint64_t signIn = signInNumber();
+    return arrived(httpRequest(gameServerUrl(path)), signIn);
 }
 
 GameReply postGameForm(std::string_view path, const std::string& body) {
     // Every form the game takes is a command that changes something; pages
     // are read with GETs, which are not paced.
     commandPacer().awaitTurn();
+    const uint64_t signIn = signInNumber();
     ++commandsUnderWay;
     std::string answer = httpRequest(gameServerUrl(path), "POST", body);
     --commandsUnderWay;
-    return arrived(std::move(answer));
+    return arrived(std::move(answer), signIn);
 }
 
 SendBody gameFormSender(std::string path) {
@@ -63,8 +65,9 @@ GamePagesAhead::GamePagesAhead(size_t end, const std::function<std::string(size_
     : pages_(end, pagesInFlight(), [pathAt](size_t position) {
           std::string path = pathAt(position);
           return path.empty() ? path : gameServerUrl(path);
-      }) {}
+      }),
+      signIn_(signInNumber()) {}
 
 GameReply GamePagesAhead::take(size_t position, std::string_view path) {
-    return arrived(pages_.take(position, gameServerUrl(path)));
+    return arrived(pages_.take(position, gameServerUrl(path)), signIn_);
 }

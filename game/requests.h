@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,4 +41,5 @@ public:
 
 private:
     HttpReadAhead pages_;
+    uint64_t signIn_; // the sign-in the pages are read under
 };

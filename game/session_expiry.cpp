@@ -4,6 +4,8 @@
 
 namespace {
 
+uint64_t signIns = 0;
+
 std::function<void()>& expiryHandler() {
     static std::function<void()> handler;
     return handler;
@@ -15,8 +17,13 @@ bool sessionExpired() {
     return programState().sessionExpired;
 }
 
-void noticeSessionExpiry(const GameReply& reply) {
-    if (reply.empty() || programState().sessionExpired || reply.code() != kSessionExpiredCode)
+uint64_t signInNumber() {
+    return signIns;
+}
+
+void noticeSessionExpiry(const GameReply& reply, uint64_t sentInSignIn) {
+    if (reply.empty() || programState().sessionExpired || sentInSignIn != signIns ||
+        reply.code() != kSessionExpiredCode)
         return;
     programState().sessionExpired = true;
     if (expiryHandler())
@@ -28,5 +35,6 @@ void setSessionExpiryHandler(std::function<void()> handler) {
 }
 
 void clearSessionExpiry() {
+    ++signIns;
     programState().sessionExpired = false;
 }

@@ -17,7 +17,8 @@
 #
 # Usage: scripts/soak.sh DAYS   (SOAK_MINUTE_MS, default 40: a minute's
 # length in ms; BUILD_DIR, default build; SOAK_SKIP_BUILD=1 takes the build
-# as it is, as the test suite does)
+# as it is, as the test suite does; SOAK_KEEP=1 keeps the players' files and
+# logs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,7 +39,7 @@ world_pid=
 cleanup() {
   [ -n "$world_pid" ] && kill "$world_pid" 2>/dev/null || true
   jobs -p | xargs -r kill 2>/dev/null || true
-  rm -rf "$work"
+  if [ "${SOAK_KEEP:-0}" = 1 ]; then echo "soak: kept $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 

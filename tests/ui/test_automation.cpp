@@ -408,7 +408,12 @@ TEST_F(ExpiringAutomation, AnEndedSignInStopsThePassUntilTheNextSignIn) {
     // A new sign-in reloads the lists, as the login does, and play goes on
     // (the lots' owners sent the cars home meanwhile: they move on after
     // their minute).
+    const uint64_t endedSignIn = signInNumber();
     ASSERT_TRUE(signIn());
+    EXPECT_FALSE(sessionExpired());
+    // A reply to a request sent under the ended sign-in, arriving only now,
+    // ends nothing.
+    noticeSessionExpiry(GameReply("<parker code=\"-1004\"/>"), endedSignIn);
     EXPECT_FALSE(sessionExpired());
     showPlayer(main());
     runtime.advanceMinutes(1);
