@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFont>
+#include <QIcon>
 
 #include "game/command_pacer.h"
 #include "game/services.h"
@@ -18,6 +20,23 @@
 #include "ui/server_settings_dialog.h"
 #include "ui/settings.h"
 #include "ui/startup.h"
+
+namespace {
+
+// Every window carries the program's icon, at each size the build rendered
+// from its drawing (ui/CMakeLists.txt); the desktop entry of the same name
+// ties the windows to the installed program.
+void useProgramIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        icon.addFile(pictures.next());
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.voxa.Assistant"));
+}
+
+} // namespace
 
 int runAssistant(int argc, char** argv) {
     std::string error;
@@ -64,6 +83,7 @@ int runAssistant(int argc, char** argv) {
     // quarter and hides words under the fields.
     QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
     QApplication::setFont(font);
+    useProgramIcon();
     if (line->headless)
         return runHeadless(settings, *line);
     QtRuntime runtime;
