@@ -21,23 +21,6 @@
 #include "ui/settings.h"
 #include "ui/startup.h"
 
-namespace {
-
-// Every window carries the program's icon, at each size the build rendered
-// from its drawing (ui/CMakeLists.txt); the desktop entry of the same name
-// ties the windows to the installed program.
-void useProgramIcon() {
-    QIcon icon;
-    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (pictures.hasNext())
-        icon.addFile(pictures.next());
-    QApplication::setWindowIcon(icon);
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.voxa.Assistant"));
-}
-
-} // namespace
-
 int runAssistant(int argc, char** argv) {
     std::string error;
     // The command line first on its own, so that --help, --version and a bad
@@ -97,4 +80,15 @@ int runAssistant(int argc, char** argv) {
         return 0;
     }
     return startProgram(settings);
+}
+
+// The pictures are the ones ui/CMakeLists.txt renders into the resources.
+void useProgramIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        icon.addFile(pictures.next());
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.voxa.Assistant"));
 }
