@@ -7,6 +7,6 @@ std::unique_ptr<EarningsChart> createEarningsChart(Control& host) {
     if (!host.widget())
         return nullptr;
     auto create = reinterpret_cast<CreateEarningsChart>(
-        programModuleSymbol(kChartModuleName, kCreateEarningsChartSymbol));
+        programModuleSymbol(ProgramFile::ChartModule, kCreateEarningsChartSymbol));
     return std::unique_ptr<EarningsChart>(create ? create(host.widget()) : nullptr);
 }

@@ -6,8 +6,8 @@
 class Control;
 
 // The earnings chart: money and experience earned over a run, as two lines
-// over the time of day. It lives in a module of its own ("voxa-chart.so"
-// beside the program), so that the chart libraries load only when a chart is
+// over the time of day. It lives in a module of its own ("voxa-chart.so",
+// text/program_layout.h says where), so that the chart libraries load only when a chart is
 // first shown, not with every start of the program.
 
 struct ChartPoint {
@@ -35,4 +35,3 @@ extern "C" {
 using CreateEarningsChart = EarningsChart* (*)(void* parent);
 }
 inline constexpr const char* kCreateEarningsChartSymbol = "voxaCreateEarningsChart";
-inline constexpr const char* kChartModuleName = "voxa-chart.so";

@@ -8,19 +8,18 @@
 
 // Both caches belong to the GUI thread, the only one that reaches these files.
 
-std::string programFilePath(const std::string& relativePath) {
+std::string programFilePath(const ProgramFileLocation& file) {
     static std::map<std::string, std::string> opened;
-    auto [known, added] = opened.try_emplace(relativePath);
+    auto [known, added] = opened.try_emplace(file.path());
     if (!added)
         return known->second;
-    const std::string folder = programFolder();
-    if (folder.empty())
+    if (file.folder.empty())
         return {};
     std::string refusal;
-    const int fd = openPrivateFile(folder, relativePath, refusal);
+    const int fd = openPrivateFile(file.folder, file.relativePath, refusal);
     if (fd < 0) {
         if (!refusal.empty())
-            std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n", relativePath.c_str(),
+            std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n", file.relativePath.c_str(),
                          refusal.c_str());
         return {};
     }
@@ -29,17 +28,22 @@ std::string programFilePath(const std::string& relativePath) {
     return known->second;
 }
 
-void* programModuleSymbol(const std::string& relativePath, const char* symbol) {
-    static std::map<std::string, void*> loaded;
-    auto [known, added] = loaded.try_emplace(relativePath, nullptr);
+std::string programFilePath(ProgramFile file) {
+    return programFilePath(programLayout().locate(file));
+}
+
+void* programModuleSymbol(ProgramFile module, const char* symbol) {
+    static std::map<ProgramFile, void*> loaded;
+    auto [known, added] = loaded.try_emplace(module, nullptr);
     if (added) {
-        if (const std::string path = programFilePath(relativePath); !path.empty()) {
+        const ProgramFileLocation file = programLayout().locate(module);
+        if (const std::string path = programFilePath(file); !path.empty()) {
             // Never unloaded: what the module made lives in it until the
             // program ends.
             known->second = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (!known->second)
-                std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n", relativePath.c_str(),
-                             dlerror());
+                std::fprintf(stderr, "voxa-assistant: %s is not used: %s\n",
+                             file.relativePath.c_str(), dlerror());
         }
     }
     return known->second ? dlsym(known->second, symbol) : nullptr;

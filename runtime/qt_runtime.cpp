@@ -190,9 +190,8 @@ SoundPlayer* QtRuntime::soundPlayer() {
     if (soundLoaded_)
         return sound_.get();
     soundLoaded_ = true;
-    // The module lies in the "sound" folder beside the program.
     auto create = reinterpret_cast<CreateSoundPlayer>(
-        programModuleSymbol(std::string("sound/") + kSoundModuleName, kCreateSoundPlayerSymbol));
+        programModuleSymbol(ProgramFile::SoundModule, kCreateSoundPlayerSymbol));
     if (create)
         sound_.reset(create());
     return sound_.get();
@@ -202,14 +201,15 @@ void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
     // Only the program's own sound files play, and only when no other user
     // can have put them there (runtime/program_module.h).
-    const std::string folder = programFolder() + "/";
+    const std::string folder = programLayout().soundFolder + "/";
     if (folder.size() == 1 || path.compare(0, folder.size(), folder) != 0) {
         std::fprintf(stderr,
                      "voxa-assistant: %s is not used: it lies outside the program's folder\n",
                      path.c_str());
         return;
     }
-    const std::string file = programFilePath(path.substr(folder.size()));
+    const std::string file =
+        programFilePath({folder.substr(0, folder.size() - 1), path.substr(folder.size())});
     if (file.empty())
         return;
     if (SoundPlayer* player = soundPlayer())

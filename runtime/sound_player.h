@@ -18,6 +18,3 @@ extern "C" {
 using CreateSoundPlayer = SoundPlayer* (*)();
 }
 inline constexpr const char* kCreateSoundPlayerSymbol = "voxaCreateSoundPlayer";
-
-// The module's file name, in the program's "sound" folder.
-inline constexpr const char* kSoundModuleName = "voxa-sound.so";

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "image/program_image.h"
 #include "image/program_windows.h"
+#include "text/program_layout.h"
 #include "ui/assistant.h"
 
 namespace {
@@ -35,6 +38,20 @@ std::vector<std::string> processArguments() {
     return args;
 }
 
+// The folder the launcher unpacked this module into, where the chart and
+// sound modules and the prompt sound were unpacked beside it; empty when it
+// cannot be told.
+std::string unpackFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&processArguments), &info) == 0 || !info.dli_fname)
+        return {};
+    // The launcher loads the module through its descriptor ("/proc/self/fd/N"),
+    // which names the very file it unpacked.
+    std::error_code error;
+    const std::filesystem::path module = std::filesystem::canonical(info.dli_fname, error);
+    return error ? std::string() : module.parent_path().string();
+}
+
 [[noreturn]] void refuse(const std::string& message) {
     std::fprintf(stderr, "voxa-assistant: %s\n", message.c_str());
     std::exit(1);
@@ -51,6 +68,7 @@ void runtimeEntry(const void* address) {
     if (std::string error = useProgramImage(image); !error.empty())
         refuse(error);
 
+    useUnpackFolder(unpackFolder());
     std::vector<std::string> args = processArguments();
     std::vector<char*> argv;
     for (std::string& arg : args)

@@ -62,10 +62,15 @@ bool AccountStore::clear() {
 }
 
 std::string defaultAccountStorePath() {
+    return accountStorePathFor(programLayout());
+}
+
+std::string accountStorePathFor(const ProgramLayout& layout) {
     // Beside the program only in a folder that no other user can write: there
     // another user could plant a journal that rewrites the store on the next
-    // start.
-    if (const std::string program = programFolder();
+    // start. An installed program never keeps it beside itself, even where
+    // its folder is the player's (root's /usr/bin).
+    if (const std::string program = layout.storeFolderBeside();
         !program.empty() && isPrivateFolder(program) && ::access(program.c_str(), W_OK) == 0)
         return program + "/use.edb";
     std::filesystem::path data;

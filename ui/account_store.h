@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/program_layout.h"
 #include "ui/store_file.h"
 
 // The remembered accounts of past successful logins, in the file "use.edb":
@@ -47,8 +48,10 @@ private:
     StoreConnection store_;
 };
 
-// Where "use.edb" lives: beside the program when its folder is writable and
-// private (text/private_files.h: no other user can write it), otherwise in
-// the user's data folder ($XDG_DATA_HOME/voxa-assistant, mode 0700); empty
-// when there is no folder of the user's own.
+// Where "use.edb" lives: beside the program when it runs from the build tree
+// or as the single file and that folder is writable and private
+// (text/private_files.h: no other user can write it), otherwise in the
+// user's data folder ($XDG_DATA_HOME/voxa-assistant, mode 0700), always so
+// for an installed program; empty when there is no folder of the user's own.
 std::string defaultAccountStorePath();
+std::string accountStorePathFor(const ProgramLayout& layout);

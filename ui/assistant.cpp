@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFont>
+#include <QIcon>
 
 #include "game/command_pacer.h"
 #include "game/services.h"
@@ -64,6 +66,7 @@ int runAssistant(int argc, char** argv) {
     // quarter and hides words under the fields.
     QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
     QApplication::setFont(font);
+    useProgramIcon();
     if (line->headless)
         return runHeadless(settings, *line);
     QtRuntime runtime;
@@ -77,4 +80,15 @@ int runAssistant(int argc, char** argv) {
         return 0;
     }
     return startProgram(settings);
+}
+
+// The pictures are the ones ui/CMakeLists.txt renders into the resources.
+void useProgramIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext())
+        icon.addFile(pictures.next());
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.voxa.Assistant"));
 }

@@ -1,24 +1,19 @@
 #include "ui/code_prompt.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "forms/open_window.h"
 #include "game/login.h"
 #include "game/verification_code.h"
 #include "image/runtime_services.h"
 #include "image/state.h"
 #include "text/encoding.h"
+#include "text/program_layout.h"
 
 CodePromptSound promptSoundOf(MainWindow& main) {
     return {main.选择框3.checked(), main.选择框4.checked()};
 }
 
 std::string promptSoundPath() {
-    std::error_code error;
-    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string folder = error ? std::string(".") : program.parent_path().string();
-    return folder + "/sound/01.wav";
+    return programLayout().locate(ProgramFile::PromptSound).path();
 }
 
 void connectCodePromptHandlers(CodePromptDialog& dialog, const CodePromptSound& sound) {

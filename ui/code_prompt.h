@@ -39,5 +39,5 @@ void useCodePrompt(MainWindow& main);
 // when given, says where to find the picture and leave the code.
 std::string codeNotificationText(const std::string& command, const std::string& where = {});
 
-// The file the prompt sound plays: "/sound/01.wav" under the program's folder.
+// The file the prompt sound plays (text/program_layout.h says where it lies).
 std::string promptSoundPath();

@@ -131,7 +131,7 @@ std::string usageText() {
 }
 
 std::string versionText() {
-    return "voxa-world 1.0\n";
+    return std::string("voxa-world ") + VOXA_VERSION + "\n";
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {

@@ -1,6 +1,7 @@
-// voxa-module-probe module PATH SYMBOL | file PATH: takes a file of its own
-// folder as the assistant takes its modules and its prompt sound, and says
-// on standard output whether it was had.
+// voxa-module-probe module chart|sound SYMBOL | file PATH: takes one of its
+// modules, or a file under its prompt sound's folder, as the assistant takes
+// its modules and its prompt sound, and says on standard output whether it
+// was had.
 
 #include <cstdio>
 #include <string>
@@ -11,8 +12,12 @@ int main(int argc, char** argv) {
     if (argc < 3)
         return 2;
     const std::string kind = argv[1];
-    const bool had = kind == "module" ? argc > 3 && programModuleSymbol(argv[2], argv[3])
-                                      : !programFilePath(argv[2]).empty();
+    const std::string name = argv[2];
+    const ProgramFile module =
+        name == "chart" ? ProgramFile::ChartModule : ProgramFile::SoundModule;
+    const bool had = kind == "module"
+                         ? argc > 3 && programModuleSymbol(module, argv[3])
+                         : !programFilePath({programLayout().soundFolder, name}).empty();
     std::printf("%s\n", had ? "had" : "not had");
     return 0;
 }

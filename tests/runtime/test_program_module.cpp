@@ -84,7 +84,7 @@ TEST_F(ProgramModule, LoadsOnlyWhatNoOtherUserCanHavePlaced) {
         fs::remove_all(program);
         SetUp();
         c.arrange();
-        const Outcome outcome = probe("module sound/voxa-sound.so voxaPlanted");
+        const Outcome outcome = probe("module sound voxaPlanted");
         EXPECT_EQ(outcome.out, c.refusal.empty() ? "had\n" : "not had\n") << c.what;
         EXPECT_EQ(outcome.codeRan, c.refusal.empty()) << c.what;
         EXPECT_EQ(outcome.errors,
@@ -110,9 +110,39 @@ TEST_F(ProgramModule, AModuleOfAnotherUserIsNotLoaded) {
     if (geteuid() != 0)
         GTEST_SKIP() << "handing a file to another user needs root";
     ASSERT_EQ(chown((program / "sound/voxa-sound.so").c_str(), 65534, 65534), 0);
-    const Outcome outcome = probe("module sound/voxa-sound.so voxaPlanted");
+    const Outcome outcome = probe("module sound voxaPlanted");
     EXPECT_EQ(outcome.out, "not had\n");
     EXPECT_FALSE(outcome.codeRan);
+}
+
+// Installed under a prefix, the program takes its modules from
+// lib/voxa-assistant/ and its sound from share/voxa-assistant/, found from
+// its own folder, and nothing from beside itself.
+TEST_F(ProgramModule, AnInstalledProgramTakesItsFilesFromThePrefix) {
+    const fs::path prefix = folder.path() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "lib/voxa-assistant");
+    fs::create_directories(prefix / "share/voxa-assistant");
+    fs::copy_file(VOXA_MODULE_PROBE, prefix / "bin/probe");
+    fs::copy_file(VOXA_PLANTED_MODULE, prefix / "lib/voxa-assistant/voxa-sound.so");
+    std::ofstream(prefix / "share/voxa-assistant/01.wav") << "RIFF";
+    for (const char* part :
+         {"", "bin", "lib", "lib/voxa-assistant", "share", "share/voxa-assistant"})
+        chmod((prefix / part).c_str(), 0755);
+    program = prefix / "bin";
+
+    Outcome outcome = probe("module sound voxaPlanted");
+    EXPECT_EQ(outcome.out, "had\n") << outcome.errors;
+    EXPECT_TRUE(outcome.codeRan);
+    EXPECT_EQ(probe("file 01.wav").out, "had\n");
+
+    // A module beside the installed program is never taken.
+    fs::create_directories(program / "sound");
+    fs::rename(prefix / "lib/voxa-assistant/voxa-sound.so", program / "sound/voxa-sound.so");
+    outcome = probe("module sound voxaPlanted");
+    EXPECT_EQ(outcome.out, "not had\n");
+    EXPECT_FALSE(outcome.codeRan);
+    EXPECT_EQ(outcome.errors, "") << "a missing module is no refusal";
 }
 
 } // namespace

@@ -128,7 +128,9 @@ TEST_F(Inspect, RefusesDevicesFoldersAndHugeFiles) {
     }
 }
 
-// The single file and the program run directly render the same windows.
+// The single file and the program run directly render the same windows,
+// the activity page's chart included: the single file, alone in a folder,
+// brings its chart and sound modules with it.
 TEST_F(Inspect, SingleFileStartsTheSameProgram) {
     // In the sanitizer build the programs leave fontconfig's cache behind, as
     // every widget program does; that is not theirs to free.
@@ -141,8 +143,10 @@ TEST_F(Inspect, SingleFileStartsTheSameProgram) {
         runMerged(environment + VOXA_ASSISTANT + " --screenshot " + (root / "direct").string())
             .status,
         0);
-    ProgramRun single =
-        runMerged(environment + VOXA_ASSISTANT_RUN + " --screenshot " + (root / "single").string());
+    fs::create_directories(root / "alone");
+    fs::copy_file(VOXA_ASSISTANT_RUN, root / "alone" / "voxa-assistant.run");
+    ProgramRun single = runMerged(environment + (root / "alone" / "voxa-assistant.run").string() +
+                                  " --screenshot " + (root / "single").string());
     ASSERT_EQ(single.status, 0) << single.out;
     size_t shots = 0;
     for (const auto& shot : fs::directory_iterator(root / "direct")) {
@@ -154,6 +158,8 @@ TEST_F(Inspect, SingleFileStartsTheSameProgram) {
 
     ProgramRun listing = runMerged(std::string(VOXA_INSPECT) + " " + VOXA_ASSISTANT_RUN);
     EXPECT_NE(listing.out.find("  krnln.fnr "), std::string::npos) << listing.out;
+    for (const char* carried : {"  voxa-chart.so ", "  voxa-sound.so ", "  01.wav "})
+        EXPECT_NE(listing.out.find(carried), std::string::npos) << carried << "\n" << listing.out;
     EXPECT_NE(listing.out.find("windows: 5\n"), std::string::npos) << listing.out;
 }
 

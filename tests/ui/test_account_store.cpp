@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -138,6 +139,39 @@ TEST_F(AccountStoreTest, StoredAccountsSurviveAWriterThatDies) {
     AccountStore store;
     ASSERT_TRUE(store.open(path));
     EXPECT_EQ(store.findPass("10001"), "A");
+}
+
+// use.edb lies beside a program of the build tree or the single file when
+// that folder is the player's alone, and in the data folder otherwise: always
+// so for an installed program, whose folder may be root's own /usr/bin.
+TEST_F(AccountStoreTest, LiesBesideTheProgramOnlyOutsideAnInstall) {
+    const std::string program = folder.file("bin");
+    const std::string data = folder.file("data");
+    std::filesystem::create_directories(program);
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const auto layoutOf = [&](ProgramKind kind) {
+        ProgramLayout layout;
+        layout.kind = kind;
+        layout.programFolder = program;
+        return layout;
+    };
+    struct Case {
+        const char* what;
+        ProgramKind kind;
+        mode_t mode;
+        std::string expected;
+    } cases[] = {
+        {"build tree", ProgramKind::BuildTree, 0755, program + "/use.edb"},
+        {"single file", ProgramKind::SingleFile, 0700, program + "/use.edb"},
+        {"installed", ProgramKind::Installed, 0755, data + "/voxa-assistant/use.edb"},
+        {"build tree open to others", ProgramKind::BuildTree, 0777,
+         data + "/voxa-assistant/use.edb"},
+    };
+    for (const Case& c : cases) {
+        ::chmod(program.c_str(), c.mode);
+        EXPECT_EQ(accountStorePathFor(layoutOf(c.kind)), c.expected) << c.what;
+    }
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

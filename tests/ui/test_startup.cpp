@@ -12,6 +12,7 @@
 #include "tests/support/program_fixture.h"
 #include "tests/support/qt_application.h"
 #include "text/encoding.h"
+#include "ui/assistant.h"
 #include "ui/startup.h"
 
 namespace {
@@ -53,6 +54,21 @@ TEST_F(Startup, LoginWindowFirstThenTheMainWindowBehindIt) {
     EXPECT_EQ(main->form().时钟2.interval(), 3000);
     EXPECT_EQ(main->form().时钟3.interval(), 3000);
     EXPECT_TRUE(main->window().isOpen());
+}
+
+// The windows carry the program's icon at every size the build rendered, and
+// name the desktop entry that the installed icon and menu item belong to.
+TEST_F(Startup, WindowsCarryTheProgramIcon) {
+    useProgramIcon();
+    const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+    for (int size : {16, 32, 48, 64, 128, 256})
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.voxa.Assistant"));
+    std::string error;
+    std::unique_ptr<OpenWindow<MainWindow>> main = openStartWindows(error);
+    ASSERT_TRUE(main) << error;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->windowIcon().isNull()) << widget->windowTitle().toStdString();
 }
 
 // Once the login window is gone the menu offers "登陆" to a player who has not
