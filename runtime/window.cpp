@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -78,6 +80,10 @@ public:
 private:
     Window& window_;
 };
+
+void useProgramFont() {
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei Mono")));
+}
 
 Window::Window(const WindowLayout& layout, Framing framing)
     : name_(layout.name), widget_(new WindowWidget(*this)) {
