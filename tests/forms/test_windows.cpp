@@ -1,12 +1,19 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "forms/open_window.h"
 #include "tests/support/qt_application.h"
@@ -114,6 +121,86 @@ TEST_F(Windows, TicketNoteHoldsFiftyBytes) {
 
     note.setText(utf8ToLocal(std::string(30, 'x') + "停车停车停车停车停车停车"));
     EXPECT_EQ(note.text().size(), 50u) << "a text set by the program is cut to fit";
+}
+
+// Where the text of a caption starts within its widget, as its style draws
+// it; -1 for widgets that show no caption of that kind.
+int captionStart(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->textFormat() != Qt::PlainText || !(label->alignment() & Qt::AlignLeft))
+            return -1;
+        return label->contentsRect().left() + label->margin() + std::max(label->indent(), 0);
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !(qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+        return -1;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto element = qobject_cast<QCheckBox*>(widget) ? QStyle::SE_CheckBoxContents
+                                                          : QStyle::SE_RadioButtonContents;
+    return button->style()->subElementRect(element, &option, button).left();
+}
+
+QString captionOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+// Controls that sit in the gaps of a caption (the report page's counters in
+// their sentence, the legends' pictures, the minute fields in their check
+// boxes) cover none of its characters at the font the window shows.
+TEST_F(Windows, NoControlCoversACharacterOfACaption) {
+    forEachProgramForm([]<class Form>() {
+        auto owner = OpenWindow<Form>::fromLayout(FormTraits<Form>::compiledLayout());
+        ASSERT_TRUE(owner);
+        std::map<QWidget*, std::string> names;
+        for (const auto& control : owner->window().controls())
+            if (control->widget())
+                names[control->widget()] = localToUtf8(control->name());
+        for (const auto& [widget, name] : names) {
+            const QString text = captionOf(widget);
+            const int start = captionStart(widget);
+            if (text.isEmpty() || start < 0 || !widget->parentWidget())
+                continue;
+            const QFontMetrics metrics = widget->fontMetrics();
+            const QRect box = widget->geometry();
+            const int lineTop = box.top() + (box.height() - metrics.height()) / 2;
+            // Siblings created later lie above the caption.
+            const QObjectList siblings = widget->parentWidget()->children();
+            const qsizetype above = siblings.indexOf(widget) + 1;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i].isSpace())
+                    continue;
+                const int left = box.left() + start + metrics.horizontalAdvance(text.left(i));
+                const int right = box.left() + start + metrics.horizontalAdvance(text.left(i + 1));
+                const QRect glyph(left, lineTop, right - left, metrics.height());
+                for (qsizetype s = above; s < siblings.size(); ++s) {
+                    auto* cover = qobject_cast<QWidget*>(siblings[s]);
+                    if (cover && !cover->isHidden() && names.count(cover) &&
+                        cover->geometry().intersects(glyph))
+                        ADD_FAILURE() << FormTraits<Form>::kScreenshot << ": " << names[cover]
+                                      << " covers \"" << QString(text[i]).toStdString() << "\" of "
+                                      << name << " (\"" << text.toStdString() << "\")";
+                }
+            }
+        }
+    });
+}
+
+// A counter of the report page holds a five-digit number.
+TEST_F(Windows, ReportCountersHoldFiveDigits) {
+    Window window(mainWindowLayout());
+    std::optional<MainWindow> main = bindMainWindow(window);
+    ASSERT_TRUE(main);
+    for (Label* counter : {&main->标签_好友总数, &main->标签_扫描数, &main->标签_发现的总数}) {
+        const QFontMetrics metrics = counter->widget()->fontMetrics();
+        EXPECT_GE(counter->width(), metrics.horizontalAdvance(QStringLiteral("99999")))
+            << localToUtf8(counter->name());
+    }
 }
 
 } // namespace
