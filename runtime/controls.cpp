@@ -17,8 +17,10 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
+#include "runtime/list_view.h"
 #include "runtime/picture.h"
 #include "runtime/qt_text.h"
 
@@ -334,6 +336,12 @@ bool PictureButton::setImage(const std::string& bytes) {
     button_->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     button_->setIconSize(button_->size());
     return !image.isNull();
+}
+
+void PictureButton::showListIcon(const ListView& list, int icon) {
+    // The size the list draws its icons at.
+    button_->setIconSize(list.view()->iconSize());
+    button_->setIcon(list.icon(icon));
 }
 
 void PictureButton::click() {
