@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -40,6 +41,24 @@ std::string Label::text() const {
 
 void Label::setText(const std::string& text) {
     label_->setText(toQString(text));
+    refreshSpokenName();
+}
+
+void Label::setSpokenContext(const std::string& before, const std::string& after) {
+    spoken_ = true;
+    spokenBefore_ = before;
+    spokenAfter_ = after;
+    refreshSpokenName();
+}
+
+void Label::refreshSpokenName() {
+    if (!spoken_)
+        return;
+    QStringList words;
+    for (const QString& word : {toQString(spokenBefore_), label_->text(), toQString(spokenAfter_)})
+        if (!word.isEmpty())
+            words.push_back(word);
+    label_->setAccessibleName(words.join(QLatin1Char(' ')));
 }
 
 TransparentLabel::TransparentLabel(const ControlLayout& layout, QWidget* parent)

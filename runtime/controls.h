@@ -29,8 +29,17 @@ public:
     std::string text() const;
     void setText(const std::string& text);
 
+    void setSpokenContext(const std::string& before, const std::string& after) override;
+
 protected:
     QLabel* label_;
+
+private:
+    void refreshSpokenName();
+
+    // Set when the label is read with words around its text.
+    bool spoken_ = false;
+    std::string spokenBefore_, spokenAfter_;
 };
 
 // A label without a background of its own.

@@ -19,6 +19,7 @@
 #include "runtime/list_view.h"
 #include "runtime/menu_item.h"
 #include "runtime/qt_text.h"
+#include "runtime/spoken_names.h"
 #include "runtime/tab_control.h"
 
 // The top-level widget; a close by the player goes through Window::close so
@@ -178,6 +179,7 @@ void Window::build(const WindowLayout& layout) {
             built[item.id] = {&item, control.get()};
         controls_.push_back(std::move(control));
     }
+    nameByCaptions(layout, controls_);
 }
 
 std::unique_ptr<Control> Window::makeControl(const ControlLayout& layout, QWidget* parent) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -200,6 +201,49 @@ TEST_F(Windows, ReportCountersHoldFiveDigits) {
         const QFontMetrics metrics = counter->widget()->fontMetrics();
         EXPECT_GE(counter->width(), metrics.horizontalAdvance(QStringLiteral("99999")))
             << localToUtf8(counter->name());
+    }
+}
+
+std::string spokenName(Control& control) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control.widget());
+    return spoken ? spoken->text(QAccessible::Name).toStdString() : "(none)";
+}
+
+// A screen reader reads a value with the caption before it or the words of
+// the sentence it stands in, and follows the value as it changes; buttons and
+// lists keep or get the names their captions give them.
+TEST_F(Windows, ScreenReadersReadValuesWithWhatTheyAre) {
+    auto main = OpenWindow<MainWindow>::open();
+    auto details = OpenWindow<FriendDetailsWindow>::open();
+    auto login = OpenWindow<LoginWindow>::open();
+    ASSERT_TRUE(main && details && login);
+    MainWindow& m = main->form();
+    struct Case {
+        Control& control;
+        const char* value; // UTF-8, set on a label first; null to leave it
+        std::string spoken;
+    } cases[] = {
+        {m.透明标签_现金, "3万3664", "现金 3万3664"},
+        {m.透明标签_Voxa号码, "100001", "Voxa 100001"},
+        {m.透明标签_距上一位还差, "1万5358", "距上一位还差 1万5358"},
+        {m.透明标签_赞了, "12金", "已为您赞了 12金"},
+        {m.标签_好友总数, "21", "一共有 21 位好友"},
+        {m.标签_扫描数, "5", "当前搜索到第 5 位好友"},
+        {m.标签_发现的总数, "33", "已经发现 33 辆汽车可以举报"},
+        {m.编辑框_工作时间, nullptr, "工作时间"},
+        {m.编辑框1, nullptr, "自动贴条 分钟"},
+        {m.超级列表框_好友列表, nullptr, "好友列表"},
+        {m.超级列表框_我的汽车, nullptr, "我的汽车信息"},
+        {m.按钮4, nullptr, "自动停车"},
+        {m.标签2, nullptr, "现金："},
+        {details->form().透明标签_汽车总价, "43万0000", "汽车总价 43万0000"},
+        {login->form().编辑框Voxa密码, nullptr, "Voxa密码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(localToUtf8(c.control.name()));
+        if (c.value)
+            static_cast<Label&>(c.control).setText(utf8ToLocal(c.value));
+        EXPECT_EQ(spokenName(c.control), c.spoken);
     }
 }
 
