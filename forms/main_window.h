@@ -85,7 +85,7 @@
     X(Button, 按钮_开始扫描)                                                                       \
     X(PictureButton, 图形按钮1)    /* the icon of "可以举报" */                                \
     X(PictureButton, 图形按钮2)    /* the icon of "已经举报过" */                             \
-    X(TransparentLabel, 透明标签3) /* "：可以举报，   ：已经举报过" */                 \
+    X(TransparentLabel, 透明标签3) /* "：可以举报，    ：已经举报过" */                \
     X(ListView, 超级列表框_车市我的车辆)                                                           \
     X(ListView, 超级列表框_车市车辆信息)                                                           \
     X(TransparentLabel, 透明标签_信息)                                                             \

@@ -57,17 +57,17 @@ void addParkingPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::TransparentLabel, "透明标签_现金", {145, 2, 80, 16}, {}, owner);
     b.add(K::TransparentLabel, "透明标签_经验", {269, 2, 80, 16}, {}, owner);
     b.add(K::TransparentLabel, "透明标签_等级", {394, 2, 56, 16}, {}, owner);
-    b.add(K::TransparentLabel, "透明标签_状态", {520, 2, 48, 16}, {}, owner);
+    b.add(K::TransparentLabel, "透明标签_状态", {522, 2, 46, 16}, {}, owner);
 
     b.add(K::ListView, "超级列表框_我的车场", {8, 68, 574, 88}, {}, tab).columns =
-        columns({{"车主Voxa", 90},
-                 {"车主昵称", 80, 1},
-                 {"车牌", 38, 1},
-                 {"汽车型号", 80, 1},
-                 {"汽车价格", 68, 1},
-                 {"盈利", 66, 1},
-                 {"停留时间", 92, 1},
-                 {"收入", 60, 1},
+        columns({{"车主Voxa", 76},
+                 {"车主昵称", 78, 1},
+                 {"车牌", 56, 1},
+                 {"汽车型号", 76, 1},
+                 {"汽车价格", 60, 1},
+                 {"盈利", 78, 1},
+                 {"停留时间", 82, 1},
+                 {"收入", 56, 1},
                  {"time", 0, 1}});
 
     b.add(K::TransparentLabel, "透明标签_我的汽车信息", {8, 157, 80, 16}, "我的汽车信息：", tab);
@@ -82,13 +82,13 @@ void addParkingPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::TransparentLabel, "透明标签_距上一位还差", {517, 2, 56, 16}, {}, cars);
 
     b.add(K::ListView, "超级列表框_我的汽车", {8, 198, 574, 177}, {}, tab).columns =
-        columns({{"停车场Voxa", 93},
+        columns({{"停车场Voxa", 76},
                  {"Voxa昵称", 80},
-                 {"车牌", 38},
-                 {"汽车型号", 80},
+                 {"车牌", 56},
+                 {"汽车型号", 76},
                  {"汽车价格", 60},
-                 {"盈利", 57},
-                 {"停留时间", 90},
+                 {"盈利", 64},
+                 {"停留时间", 82},
                  {"收入", 54},
                  {"time", 0}});
 
@@ -115,18 +115,20 @@ void addParkingPage(LayoutBuilder& b, uint32_t tab) {
 
 void addReportPage(LayoutBuilder& b, uint32_t tab) {
     // The counters sit in the gaps of the sentence, so they come after it.
+    // A gap of six spaces holds a counter of five digits that starts just
+    // after the word before it.
     b.add(K::TransparentLabel, "透明标签_数量", {8, 26, 584, 16},
-          "一共有      位好友，当前搜索到第     位好友，已经发现 80 辆汽车可以举报", tab);
-    b.add(K::Label, "标签_好友总数", {54, 26, 24, 15}, "0", tab);
-    b.add(K::Label, "标签_扫描数", {226, 26, 24, 15}, "0", tab);
-    b.add(K::Label, "标签_发现的总数", {360, 26, 24, 15}, "0", tab);
+          "一共有      位好友，当前搜索到第      位好友，已经发现      辆汽车可以举报", tab);
+    b.add(K::Label, "标签_好友总数", {44, 26, 34, 15}, "0", tab);
+    b.add(K::Label, "标签_扫描数", {194, 26, 34, 15}, "0", tab);
+    b.add(K::Label, "标签_发现的总数", {321, 26, 34, 15}, "0", tab);
 
     b.add(K::ListView, "超级列表框_搜索车辆", {6, 43, 578, 564}, {}, tab).columns =
-        columns({{"车主昵称", 90},
+        columns({{"车主昵称", 100},
                  {"Voxa号码", 0},
                  {"汽车型号", 90, 1},
                  {"汽车价格", 60, 1},
-                 {"盈利", 60, 1},
+                 {"盈利", 72, 1},
                  {"停留时间", 90, 1},
                  {"收入", 60, 1},
                  {"被举报", 60, 1},
@@ -135,24 +137,25 @@ void addReportPage(LayoutBuilder& b, uint32_t tab) {
                  {"车ID", 0, 1}});
 
     b.add(K::TransparentLabel, "透明标签_举报数量", {16, 609, 280, 24},
-          "当搜索到      辆可举报车辆时，自动停止搜索", tab);
+          "当搜索到        辆可举报车辆时，自动停止搜索", tab);
     b.add(K::EditBox, "编辑框_举报数量", {69, 613, 40, 16}, "60", tab);
     b.add(K::Button, "按钮_开始扫描", {304, 609, 96, 24}, "开始扫描", tab);
-    b.add(K::PictureButton, "图形按钮1", {408, 616, 16, 16}, {}, tab);
-    b.add(K::PictureButton, "图形按钮2", {495, 616, 16, 16}, {}, tab);
-    b.add(K::TransparentLabel, "透明标签3", {423, 616, 160, 16}, "：可以举报，   ：已经举报过",
+    // The legend's pictures stand just before its colons.
+    b.add(K::PictureButton, "图形按钮1", {407, 616, 16, 16}, {}, tab);
+    b.add(K::PictureButton, "图形按钮2", {499, 616, 16, 16}, {}, tab);
+    b.add(K::TransparentLabel, "透明标签3", {423, 616, 160, 16}, "：可以举报，    ：已经举报过",
           tab);
 }
 
 void addMarketPage(LayoutBuilder& b, uint32_t tab) {
     b.add(K::ListView, "超级列表框_车市我的车辆", {8, 32, 574, 180}, {}, tab).columns =
-        columns({{"停车场Voxa", 90},
+        columns({{"停车场Voxa", 76},
                  {"Voxa昵称", 80},
-                 {"车牌", 38},
-                 {"汽车型号", 80},
+                 {"车牌", 56},
+                 {"汽车型号", 76},
                  {"汽车价格", 60},
-                 {"盈利", 57},
-                 {"停留时间", 90},
+                 {"盈利", 64},
+                 {"停留时间", 82},
                  {"收入", 60}});
     b.add(K::ListView, "超级列表框_车市车辆信息", {8, 224, 574, 180}, {}, tab).columns =
         columns({{"汽车", 90},
@@ -228,10 +231,10 @@ void addNewsPage(LayoutBuilder& b, uint32_t tab) {
     newsTabs.currentIndex = 0;
     uint32_t news = newsTabs.id;
     b.add(K::ListView, "超级列表框_我的车子近况", {8, 30, 560, 442}, {}, news).columns =
-        columns({{"记录", 480}, {"时间", 60}});
+        columns({{"记录", 460}, {"时间", 80}});
     b.endPage(news);
     b.add(K::ListView, "超级列表框_我的车位近况", {8, 30, 560, 442}, {}, news).columns =
-        columns({{"记录", 480}, {"时间", 60}});
+        columns({{"记录", 460}, {"时间", 80}});
 
     // Sits beside the news tabs' page titles, so it comes after them.
     b.add(K::TransparentLabel, "透明标签_获取信息进度", {280, 32, 160, 16}, {}, tab);

@@ -255,3 +255,14 @@ void showFriendCars(FriendDetailsWindow& details, const std::string& account) {
         rows.push_back(ListRow{std::move(line.cells), 0, line.icon});
     details.超级列表框1.setRows(std::move(rows));
 }
+
+void showCarIconLegend(MainWindow& main) {
+    main.图形按钮1.showListIcon(main.超级列表框_搜索车辆, kIconCanReport);
+    main.图形按钮2.showListIcon(main.超级列表框_搜索车辆, kIconReportedByPlayer);
+}
+
+void showCarIconLegend(FriendDetailsWindow& details) {
+    details.图形按钮1.showListIcon(details.超级列表框1, kIconCanReport);
+    details.图形按钮2.showListIcon(details.超级列表框1, kIconReportedByPlayer);
+    details.图形按钮3.showListIcon(details.超级列表框1, kIconCannotReport);
+}

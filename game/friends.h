@@ -52,3 +52,8 @@ bool fillFriendDetails(FriendDetailsWindow& details, MainWindow& main);
 // The friend-details window's cash, car count and car list from the friend's
 // car page.
 void showFriendCars(FriendDetailsWindow& details, const std::string& account);
+
+// The legends under the car lists (report page, friend details) show the
+// icons the lists give each kind of car.
+void showCarIconLegend(MainWindow& main);
+void showCarIconLegend(FriendDetailsWindow& details);

@@ -22,11 +22,18 @@ int AnimationBox::place(const AnimationObject& object, int width, int height) {
     QImage image = object.picture();
     if (image.isNull())
         return 0;
-    if (width > 0 && height > 0 && width <= 4096 && height <= 4096)
-        image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The picture takes the size asked for in layout pixels, scaled once to
+    // the screen's pixels so that a high-density screen shows all its detail.
+    const qreal ratio = widget()->devicePixelRatioF();
+    QSize size = image.size();
+    if (width > 0 && height > 0 && width <= 4096 && height <= 4096) {
+        size = QSize(width, height);
+        image = image.scaled(size * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(ratio);
+    }
     auto* shown = new QLabel(widget());
     shown->setPixmap(QPixmap::fromImage(image));
-    shown->setGeometry(0, 0, image.width(), image.height());
+    shown->setGeometry(0, 0, size.width(), size.height());
     shown->show();
     const int id = nextId_++;
     placed_[id] = shown;

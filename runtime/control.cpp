@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QFont>
 #include <QMouseEvent>
+#include <QStringList>
 #include <QWidget>
+
+#include "runtime/qt_text.h"
 
 // Turns a widget's raw input into the common events of its control. It lives
 // as the widget's child, so it goes with the widget.
@@ -157,6 +160,16 @@ void Control::setGeometry(int left, int top, int width, int height) {
 void Control::raise() {
     if (widget_)
         widget_->raise();
+}
+
+void Control::setSpokenContext(const std::string& before, const std::string& after) {
+    if (!widget_)
+        return;
+    QStringList words;
+    for (const std::string* word : {&before, &after})
+        if (!word->empty())
+            words.push_back(toQString(*word));
+    widget_->setAccessibleName(words.join(QLatin1Char(' ')));
 }
 
 void EventHandlers::set(int event, EventHandler handler) {

@@ -77,6 +77,11 @@ public:
     // Brings the control in front of its siblings.
     void raise();
 
+    // The words a screen reader says around what the control shows, so that
+    // a value is read with what it is (GBK; either may be empty). A label is
+    // read as `before`, its text and `after`; other kinds as the two words.
+    virtual void setSpokenContext(const std::string& before, const std::string& after);
+
     // Registers the handler of an event number, replacing an earlier one; an
     // empty handler removes it.
     void onEvent(int event, EventHandler handler);

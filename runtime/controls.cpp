@@ -14,11 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 
+#include "runtime/list_view.h"
 #include "runtime/picture.h"
 #include "runtime/qt_text.h"
 
@@ -38,6 +41,24 @@ std::string Label::text() const {
 
 void Label::setText(const std::string& text) {
     label_->setText(toQString(text));
+    refreshSpokenName();
+}
+
+void Label::setSpokenContext(const std::string& before, const std::string& after) {
+    spoken_ = true;
+    spokenBefore_ = before;
+    spokenAfter_ = after;
+    refreshSpokenName();
+}
+
+void Label::refreshSpokenName() {
+    if (!spoken_)
+        return;
+    QStringList words;
+    for (const QString& word : {toQString(spokenBefore_), label_->text(), toQString(spokenAfter_)})
+        if (!word.isEmpty())
+            words.push_back(word);
+    label_->setAccessibleName(words.join(QLatin1Char(' ')));
 }
 
 TransparentLabel::TransparentLabel(const ControlLayout& layout, QWidget* parent)
@@ -334,6 +355,12 @@ bool PictureButton::setImage(const std::string& bytes) {
     button_->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
     button_->setIconSize(button_->size());
     return !image.isNull();
+}
+
+void PictureButton::showListIcon(const ListView& list, int icon) {
+    // The size the list draws its icons at.
+    button_->setIconSize(list.view()->iconSize());
+    button_->setIcon(list.icon(icon));
 }
 
 void PictureButton::click() {

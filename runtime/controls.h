@@ -9,6 +9,7 @@
 // The simple control kinds: labels, buttons, check and radio boxes, choice
 // lists, containers, pictures, the timer and the invisible script component.
 
+class ListView;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -28,8 +29,17 @@ public:
     std::string text() const;
     void setText(const std::string& text);
 
+    void setSpokenContext(const std::string& before, const std::string& after) override;
+
 protected:
     QLabel* label_;
+
+private:
+    void refreshSpokenName();
+
+    // Set when the label is read with words around its text.
+    bool spoken_ = false;
+    std::string spokenBefore_, spokenAfter_;
 };
 
 // A label without a background of its own.
@@ -183,6 +193,9 @@ public:
     PictureButton(const ControlLayout& layout, QWidget* parent);
 
     bool setImage(const std::string& bytes);
+    // Shows the icon that rows of `list` with that icon index show, as a
+    // legend of the list does.
+    void showListIcon(const ListView& list, int icon);
     void click();
     void onClicked(EventHandler handler) { onEvent(0, std::move(handler)); }
 

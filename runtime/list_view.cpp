@@ -5,6 +5,7 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -18,6 +19,39 @@ namespace {
 constexpr int kIconWidth = 16;
 constexpr int kIconHeight = 15;
 
+// A round mark, drawn at the size and pixel density it is shown at, so that
+// it stays sharp on a high-density screen.
+class MarkEngine : public QIconEngine {
+public:
+    explicit MarkEngine(QColor colour) : colour_(colour) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        // Two pixels in from a 16 x 15 cell, scaled to the rectangle.
+        const qreal x = rect.width() / qreal(kIconWidth);
+        const qreal y = rect.height() / qreal(kIconHeight);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(colour_);
+        painter->setPen(QPen(colour_.darker(), qMin(x, y)));
+        painter->drawEllipse(QRectF(rect.x() + 2 * x, rect.y() + 2 * y, (kIconWidth - 5) * x,
+                                    (kIconHeight - 5) * y));
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap mark(size);
+        mark.fill(Qt::transparent);
+        QPainter painter(&mark);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return mark;
+    }
+
+    QIconEngine* clone() const override { return new MarkEngine(colour_); }
+
+private:
+    QColor colour_;
+};
+
 // Marks drawn for icon indices while a view has no icons of its own.
 QIcon defaultIcon(int index) {
     static const QColor colours[] = {QColor(40, 160, 60),  QColor(150, 150, 150),
@@ -25,14 +59,7 @@ QIcon defaultIcon(int index) {
                                      QColor(230, 150, 30), QColor(140, 60, 170)};
     if (index < 0 || index >= static_cast<int>(std::size(colours)))
         return {};
-    QPixmap mark(kIconWidth, kIconHeight);
-    mark.fill(Qt::transparent);
-    QPainter painter(&mark);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colours[index]);
-    painter.setPen(colours[index].darker());
-    painter.drawEllipse(2, 2, kIconWidth - 5, kIconHeight - 5);
-    return QIcon(mark);
+    return QIcon(new MarkEngine(colours[index]));
 }
 
 } // namespace
@@ -114,6 +141,9 @@ public:
             emit dataChanged(index(0, 0), index(rows() - 1, 0), {Qt::DecorationRole});
         return static_cast<int>(icons_.size()) - 1;
     }
+
+    // The icon a row with that index shows; null for none.
+    QIcon icon(int index) const { return qvariant_cast<QIcon>(iconAt(index)); }
 
     int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows(); }
 
@@ -245,8 +275,7 @@ int ListView::addRow(const std::vector<std::string>& cells, int icon, int64_t va
     return model_->insert(-1, ListRow{cells, value, icon});
 }
 
-int ListView::insertRow(int at, const std::vector<std::string>& cells, int icon,
-                        int64_t value) {
+int ListView::insertRow(int at, const std::vector<std::string>& cells, int icon, int64_t value) {
     return model_->insert(at, ListRow{cells, value, icon});
 }
 
@@ -295,6 +324,10 @@ int ListView::addIcon(const std::string& pictureBytes) {
     if (image.isNull())
         return -1;
     return model_->addIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+QIcon ListView::icon(int index) const {
+    return model_->icon(index);
 }
 
 const std::vector<ListRow>& ListView::rows() const {

@@ -8,6 +8,7 @@
 #include "text/packed_texts.h"
 
 class ListModel;
+class QIcon;
 class QTreeView;
 
 // One row of a list view: a GBK text per column (packed: a list may hold
@@ -59,6 +60,9 @@ public:
     // or -1 when the bytes are no picture. Without icons of its own a view
     // draws small coloured marks for the indices 0 to 5.
     int addIcon(const std::string& pictureBytes);
+    // The icon rows with that index show (a default mark or a picture of the
+    // view's own); null when there is none.
+    QIcon icon(int index) const;
 
     // All rows at once, for fast reads and bulk replacement.
     const std::vector<ListRow>& rows() const;

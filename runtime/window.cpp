@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFont>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -17,6 +19,7 @@
 #include "runtime/list_view.h"
 #include "runtime/menu_item.h"
 #include "runtime/qt_text.h"
+#include "runtime/spoken_names.h"
 #include "runtime/tab_control.h"
 
 // The top-level widget; a close by the player goes through Window::close so
@@ -78,6 +81,10 @@ public:
 private:
     Window& window_;
 };
+
+void useProgramFont() {
+    QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei Mono")));
+}
 
 Window::Window(const WindowLayout& layout, Framing framing)
     : name_(layout.name), widget_(new WindowWidget(*this)) {
@@ -172,6 +179,7 @@ void Window::build(const WindowLayout& layout) {
             built[item.id] = {&item, control.get()};
         controls_.push_back(std::move(control));
     }
+    nameByCaptions(layout, controls_);
 }
 
 std::unique_ptr<Control> Window::makeControl(const ControlLayout& layout, QWidget* parent) {

@@ -10,6 +10,14 @@
 #include "image/form_layout.h"
 #include "runtime/control.h"
 
+// Makes the program's face the application's font; call it once the
+// QApplication exists. The layouts leave gaps of spaces in their captions for
+// the fields that sit in them, measured for Chinese characters with letters
+// and spaces half as wide: a monospaced CJK face keeps those gaps where the
+// layouts put the fields, where a proportional one shrinks the spaces to a
+// third and hides words under the fields.
+void useProgramFont();
+
 class QEventLoop;
 class QMenuBar;
 class QWidget;

@@ -17,7 +17,16 @@ cmake --build "$build" -j2 --target voxa-assistant voxa-world
 start_world "$build" --test --password secret --friends 20 --speed 0 --lifetime 120
 curl -s -d '' "$world_url/world/advance?minutes=600" >/dev/null
 
-mkdir -p "$out"
-VOXA_SCREENSHOT_ACCOUNT=100001 VOXA_SCREENSHOT_PASSWORD=secret \
-  QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$world_url" --screenshot "$out"
-ls -l "$out"/*.png
+mkdir -p "$out" "$out/scale2"
+shoot() {
+  VOXA_SCREENSHOT_ACCOUNT=100001 VOXA_SCREENSHOT_PASSWORD=secret \
+    QT_QPA_PLATFORM=offscreen "$build/bin/voxa-assistant" --server "$world_url" --screenshot "$1"
+}
+shoot "$out"
+# The main window once more on a screen of twice the density, as a check that
+# the layouts keep their proportions and their texts fit there too.
+scale2=$(mktemp -d)
+QT_SCALE_FACTOR=2 shoot "$scale2"
+mv "$scale2/main_window.png" "$out/scale2/"
+rm -rf "$scale2"
+ls -l "$out"/*.png "$out"/scale2/*.png

@@ -7,13 +7,13 @@
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QFont>
 #include <QIcon>
 
 #include "game/command_pacer.h"
 #include "game/services.h"
 #include "net/http.h"
 #include "runtime/qt_runtime.h"
+#include "runtime/window.h"
 #include "ui/command_line.h"
 #include "ui/headless.h"
 #include "ui/screenshots.h"
@@ -59,13 +59,7 @@ int runAssistant(int argc, char** argv) {
     // Every option is ours and already read: the toolkit gets none of them.
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
-    // The layouts leave gaps of spaces in their captions for the fields that
-    // sit in them, measured for Chinese characters with letters and spaces
-    // half as wide. A monospaced CJK face keeps those gaps close to where the
-    // layouts put the fields; a proportional one shrinks the spaces to a
-    // quarter and hides words under the fields.
-    QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
-    QApplication::setFont(font);
+    useProgramFont();
     useProgramIcon();
     if (line->headless)
         return runHeadless(settings, *line);

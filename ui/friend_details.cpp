@@ -7,8 +7,10 @@
 #include "image/state.h"
 
 void connectWindowHandlers(FriendDetailsWindow& details, MainWindow& main) {
-    details.window.onCreated(
-        [&details, &main](const EventArgs&) { fillFriendDetails(details, main); });
+    details.window.onCreated([&details, &main](const EventArgs&) {
+        showCarIconLegend(details);
+        fillFriendDetails(details, main);
+    });
     details.按钮1.onClicked([&details, &main](const EventArgs&) {
         reportFromFriendCars(main, details, [&details] {
             showFriendCars(details, programState().detailFriendAccount);

@@ -30,6 +30,7 @@
 #include "ui/friend_details.h"
 #include "ui/login_session.h"
 #include "ui/message_window.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ bool saveScreenshots(const std::string& directory, std::string& error,
         error = "main_window lacks controls:\n" + missing;
         return false;
     }
-    main->form().超文本浏览框1.setHtml(productPageHtml());
+    showMainWindowContent(main->form());
     main->window().show();
     if (player) {
         createProgramState();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "forms/main_window_layout.h"
+#include "game/friends.h"
 #include "game/market.h"
 #include "game/requests.h"
 #include "game/services.h"
@@ -39,6 +40,11 @@ void completeStartUp(MainWindow& main) {
     main.时钟3.setInterval(interval);
 }
 
+void showMainWindowContent(MainWindow& main) {
+    main.超文本浏览框1.setHtml(productPageHtml());
+    showCarIconLegend(main);
+}
+
 std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
     std::string missing;
     std::unique_ptr<OpenWindow<MainWindow>> main = OpenWindow<MainWindow>::open(&missing);
@@ -46,7 +52,7 @@ std::unique_ptr<OpenWindow<MainWindow>> createMainWindow(std::string& error) {
         error = "the main window lacks controls:\n" + missing;
         return nullptr;
     }
-    main->form().超文本浏览框1.setHtml(productPageHtml());
+    showMainWindowContent(main->form());
     connectMainWindowHandlers(main->form());
     useCodePrompt(main->form());
     return main;

@@ -6,6 +6,10 @@
 #include "forms/open_window.h"
 #include "ui/settings.h"
 
+// What the main window shows that its layout cannot carry: the product page
+// and the car lists' legend icons.
+void showMainWindowContent(MainWindow& main);
+
 // Builds the main window and installs its event handlers; the window is not
 // shown yet. Nothing when the layout and the typed window disagree; `error`
 // then says which controls are missing.

@@ -1,12 +1,20 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "forms/open_window.h"
 #include "tests/support/qt_application.h"
@@ -114,6 +122,129 @@ TEST_F(Windows, TicketNoteHoldsFiftyBytes) {
 
     note.setText(utf8ToLocal(std::string(30, 'x') + "停车停车停车停车停车停车"));
     EXPECT_EQ(note.text().size(), 50u) << "a text set by the program is cut to fit";
+}
+
+// Where the text of a caption starts within its widget, as its style draws
+// it; -1 for widgets that show no caption of that kind.
+int captionStart(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->textFormat() != Qt::PlainText || !(label->alignment() & Qt::AlignLeft))
+            return -1;
+        return label->contentsRect().left() + label->margin() + std::max(label->indent(), 0);
+    }
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button || !(qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)))
+        return -1;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const auto element = qobject_cast<QCheckBox*>(widget) ? QStyle::SE_CheckBoxContents
+                                                          : QStyle::SE_RadioButtonContents;
+    return button->style()->subElementRect(element, &option, button).left();
+}
+
+QString captionOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    return {};
+}
+
+// Controls that sit in the gaps of a caption (the report page's counters in
+// their sentence, the legends' pictures, the minute fields in their check
+// boxes) cover none of its characters at the font the window shows.
+TEST_F(Windows, NoControlCoversACharacterOfACaption) {
+    forEachProgramForm([]<class Form>() {
+        auto owner = OpenWindow<Form>::fromLayout(FormTraits<Form>::compiledLayout());
+        ASSERT_TRUE(owner);
+        std::map<QWidget*, std::string> names;
+        for (const auto& control : owner->window().controls())
+            if (control->widget())
+                names[control->widget()] = localToUtf8(control->name());
+        for (const auto& [widget, name] : names) {
+            const QString text = captionOf(widget);
+            const int start = captionStart(widget);
+            if (text.isEmpty() || start < 0 || !widget->parentWidget())
+                continue;
+            const QFontMetrics metrics = widget->fontMetrics();
+            const QRect box = widget->geometry();
+            const int lineTop = box.top() + (box.height() - metrics.height()) / 2;
+            // Siblings created later lie above the caption.
+            const QObjectList siblings = widget->parentWidget()->children();
+            const qsizetype above = siblings.indexOf(widget) + 1;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i].isSpace())
+                    continue;
+                const int left = box.left() + start + metrics.horizontalAdvance(text.left(i));
+                const int right = box.left() + start + metrics.horizontalAdvance(text.left(i + 1));
+                const QRect glyph(left, lineTop, right - left, metrics.height());
+                for (qsizetype s = above; s < siblings.size(); ++s) {
+                    auto* cover = qobject_cast<QWidget*>(siblings[s]);
+                    if (cover && !cover->isHidden() && names.count(cover) &&
+                        cover->geometry().intersects(glyph))
+                        ADD_FAILURE() << FormTraits<Form>::kScreenshot << ": " << names[cover]
+                                      << " covers \"" << QString(text[i]).toStdString() << "\" of "
+                                      << name << " (\"" << text.toStdString() << "\")";
+                }
+            }
+        }
+    });
+}
+
+// A counter of the report page holds a five-digit number.
+TEST_F(Windows, ReportCountersHoldFiveDigits) {
+    Window window(mainWindowLayout());
+    std::optional<MainWindow> main = bindMainWindow(window);
+    ASSERT_TRUE(main);
+    for (Label* counter : {&main->标签_好友总数, &main->标签_扫描数, &main->标签_发现的总数}) {
+        const QFontMetrics metrics = counter->widget()->fontMetrics();
+        EXPECT_GE(counter->width(), metrics.horizontalAdvance(QStringLiteral("99999")))
+            << localToUtf8(counter->name());
+    }
+}
+
+std::string spokenName(Control& control) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control.widget());
+    return spoken ? spoken->text(QAccessible::Name).toStdString() : "(none)";
+}
+
+// A screen reader reads a value with the caption before it or the words of
+// the sentence it stands in, and follows the value as it changes; buttons and
+// lists keep or get the names their captions give them.
+TEST_F(Windows, ScreenReadersReadValuesWithWhatTheyAre) {
+    auto main = OpenWindow<MainWindow>::open();
+    auto details = OpenWindow<FriendDetailsWindow>::open();
+    auto login = OpenWindow<LoginWindow>::open();
+    ASSERT_TRUE(main && details && login);
+    MainWindow& m = main->form();
+    struct Case {
+        Control& control;
+        const char* value; // UTF-8, set on a label first; null to leave it
+        std::string spoken;
+    } cases[] = {
+        {m.透明标签_现金, "3万3664", "现金 3万3664"},
+        {m.透明标签_Voxa号码, "100001", "Voxa 100001"},
+        {m.透明标签_距上一位还差, "1万5358", "距上一位还差 1万5358"},
+        {m.透明标签_赞了, "12金", "已为您赞了 12金"},
+        {m.标签_好友总数, "21", "一共有 21 位好友"},
+        {m.标签_扫描数, "5", "当前搜索到第 5 位好友"},
+        {m.标签_发现的总数, "33", "已经发现 33 辆汽车可以举报"},
+        {m.编辑框_工作时间, nullptr, "工作时间"},
+        {m.编辑框1, nullptr, "自动贴条 分钟"},
+        {m.超级列表框_好友列表, nullptr, "好友列表"},
+        {m.超级列表框_我的汽车, nullptr, "我的汽车信息"},
+        {m.按钮4, nullptr, "自动停车"},
+        {m.标签2, nullptr, "现金："},
+        {details->form().透明标签_汽车总价, "43万0000", "汽车总价 43万0000"},
+        {login->form().编辑框Voxa密码, nullptr, "Voxa密码"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(localToUtf8(c.control.name()));
+        if (c.value)
+            static_cast<Label&>(c.control).setText(utf8ToLocal(c.value));
+        EXPECT_EQ(spokenName(c.control), c.spoken);
+    }
 }
 
 } // namespace

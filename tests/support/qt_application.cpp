@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "runtime/window.h"
+
 void ensureQtApplication() {
     if (QApplication::instance())
         return;
@@ -14,4 +16,7 @@ void ensureQtApplication() {
     // destructors would run.
     static QApplication* application = new QApplication(argc, argv);
     (void)application;
+    // Windows in tests show the program's face, so that what a test measures
+    // of them is what the player sees.
+    useProgramFont();
 }

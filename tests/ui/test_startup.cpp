@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include "forms/login_window.h"
@@ -69,6 +70,25 @@ TEST_F(Startup, WindowsCarryTheProgramIcon) {
     ASSERT_TRUE(main) << error;
     for (QWidget* widget : QApplication::topLevelWidgets())
         EXPECT_FALSE(widget->windowIcon().isNull()) << widget->windowTitle().toStdString();
+}
+
+// The report page's legend shows the icons the scan list gives a car that may
+// be reported and one the player has reported.
+TEST_F(Startup, ReportLegendShowsTheScanListsIcons) {
+    std::string error;
+    std::unique_ptr<OpenWindow<MainWindow>> main = createMainWindow(error);
+    ASSERT_TRUE(main) << error;
+    MainWindow& m = main->form();
+    auto drawn = [](const QIcon& icon) { return icon.pixmap(QSize(16, 15)).toImage(); };
+    const QImage canReport = drawn(m.超级列表框_搜索车辆.icon(0));
+    const QImage reported = drawn(m.超级列表框_搜索车辆.icon(1));
+    ASSERT_FALSE(canReport.isNull());
+    EXPECT_NE(canReport, reported);
+    auto* first = qobject_cast<QToolButton*>(m.图形按钮1.widget());
+    auto* second = qobject_cast<QToolButton*>(m.图形按钮2.widget());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(drawn(first->icon()), canReport);
+    EXPECT_EQ(drawn(second->icon()), reported);
 }
 
 // Once the login window is gone the menu offers "登陆" to a player who has not
