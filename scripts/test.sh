@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh "$@"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 300
+# Most tests spend their time waiting on sockets, timers and child processes:
+# twice as many at once as there are cores keeps the cores busy.
+ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(( $(nproc) * 2 ))" --timeout 300

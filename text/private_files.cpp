@@ -77,7 +77,26 @@ std::string programFolder() {
 
 bool isPrivateFolder(const std::string& folder) {
     const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    return fd.get() >= 0 && distrust(fd.get(), folder, true).empty();
+    if (fd.get() < 0 || !distrust(fd.get(), folder, true).empty())
+        return false;
+    // Whoever may rename an entry of a folder above could put another folder
+    // in this one's place: every folder up to the root is the player's or
+    // root's, and writable by no one else unless sticky (as /tmp is, where
+    // only an entry's owner may rename it).
+    std::error_code error;
+    const std::filesystem::path above =
+        std::filesystem::canonical(std::filesystem::absolute(folder).parent_path(), error);
+    if (error)
+        return false;
+    for (std::filesystem::path at = above;; at = at.parent_path()) {
+        struct stat status {};
+        if (::stat(at.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            (status.st_uid != ::geteuid() && status.st_uid != 0) ||
+            ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0))
+            return false;
+        if (at == at.parent_path())
+            return true;
+    }
 }
 
 int openPrivateFile(const std::string& folder, const std::string& relativePath,

@@ -11,7 +11,9 @@
 // The folder that holds the running program; empty when it cannot be read.
 std::string programFolder();
 
-// Whether `folder` is a private folder (not a symbolic link to one).
+// Whether `folder` is a private folder (not a symbolic link to one), and
+// every folder above it the player's or root's and writable by no one else
+// (unless sticky, as /tmp).
 bool isPrivateFolder(const std::string& folder);
 
 // Opens the regular file `relativePath` ("sound/voxa-sound.so": plain names

@@ -113,6 +113,16 @@ TEST_F(PrivateFiles, APrivateFolderIsNeitherOpenToOthersNorALink) {
     chmod(program.c_str(), 0757);
     EXPECT_FALSE(isPrivateFolder(program.string()));
     EXPECT_FALSE(isPrivateFolder((folder.path() / "missing").string()));
+    chmod(program.c_str(), 0700);
+    // A folder above that others may write could have this one swapped out,
+    // unless it is sticky.
+    const fs::path above = folder.path();
+    const fs::perms kept = fs::status(above).permissions();
+    chmod(above.c_str(), 0777);
+    EXPECT_FALSE(isPrivateFolder(program.string()));
+    chmod(above.c_str(), 01777);
+    EXPECT_TRUE(isPrivateFolder(program.string()));
+    fs::permissions(above, kept);
 }
 
 TEST_F(PrivateFiles, AnOwnFolderIsMadeOrNarrowedToTheUserAlone) {
