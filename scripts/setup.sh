@@ -11,7 +11,7 @@ packages=(
   libcurl4-openssl-dev libpcre2-dev zlib1g-dev libssl-dev libsqlite3-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei imagemagick sqlite3 curl
-  librsvg2-bin help2man dpkg-dev desktop-file-utils appstream lintian
+  librsvg2-bin help2man man-db dpkg-dev desktop-file-utils appstream lintian
 )
 
 missing=()
