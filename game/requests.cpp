@@ -62,10 +62,11 @@ void setPagesInFlight(int count) {
 }
 
 GamePagesAhead::GamePagesAhead(size_t end, const std::function<std::string(size_t)>& pathAt)
-    : pages_(end, pagesInFlight(), [pathAt](size_t position) {
-          std::string path = pathAt(position);
-          return path.empty() ? path : gameServerUrl(path);
-      }),
+    : pages_(end, pagesInFlight(),
+             [pathAt](size_t position) {
+                 std::string path = pathAt(position);
+                 return path.empty() ? path : gameServerUrl(path);
+             }),
       signIn_(signInNumber()) {}
 
 GameReply GamePagesAhead::take(size_t position, std::string_view path) {

@@ -166,6 +166,18 @@ double textToNumber(std::string_view text) {
     return value;
 }
 
+std::optional<int64_t> decimalDigits(std::string_view text, size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits || text.size() > 18)
+        return std::nullopt;
+    int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 int64_t textToInteger(std::string_view text) {
     return truncateToInteger(textToNumber(text));
 }

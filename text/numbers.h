@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Numbers and date-times read from the texts of replies and list cells, the
@@ -15,6 +16,11 @@ double textToNumber(std::string_view text);
 
 // textToNumber rounded toward zero ("123.9" is 123, "12万3456" is 12).
 int64_t textToInteger(std::string_view text);
+
+// A number written as settings, options and forms take one, strictly:
+// decimal digits and nothing else (no sign, no blanks), at least one and at
+// most `maxDigits` (up to 18). Anything else gives no result.
+std::optional<int64_t> decimalDigits(std::string_view text, size_t maxDigits);
 
 // The date-time a text denotes as a serial day count (days since 1899-12-30,
 // the time of day as the fraction). Accepts the forms this program writes and

@@ -149,8 +149,9 @@ public:
                     line.pop_back();
                 return line;
             }
-            if (!usable() || stopRequested || passed(deadline)) {
-                if (buffer_.empty() || stopRequested || passed(deadline))
+            const bool over = stopRequested || passed(deadline);
+            if (!usable() || over) {
+                if (buffer_.empty() || over)
                     return std::nullopt;
                 return std::exchange(buffer_, {});
             }
@@ -428,8 +429,7 @@ void startPlaying(HeadlessPlayer& player) {
 void signInAgain(HeadlessPlayer& player) {
     if (stopRequested || !sessionExpired())
         return;
-    const int64_t deadline =
-        minuteNumber(runtime().now()) + HeadlessPlayer::kCodeWaitMinutes;
+    const int64_t deadline = minuteNumber(runtime().now()) + HeadlessPlayer::kCodeWaitMinutes;
     if (signInWithCode(player, deadline).success) {
         player.retryMinutes = HeadlessPlayer::kFirstRetryMinutes;
         countReSignIn();
@@ -499,11 +499,8 @@ int runHeadless(const Settings& settings, const AssistantCommandLine& line) {
     setActivityEcho(printActivity);
     setActivityLossReport(reportLostActivity);
     watchForExpiredSignIn([&player] {
-        std::fprintf(stdout, "%s\n",
-                     shown(utf8ToLocal(std::string(expiredSignInTitle()) + "：" +
-                                       expiredSignInText()),
-                           stdout)
-                         .c_str());
+        // The program's own words, UTF-8 already.
+        std::fprintf(stdout, "%s：%s\n", expiredSignInTitle(), expiredSignInText());
         std::fflush(stdout);
         signInAgain(player);
     });

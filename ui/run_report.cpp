@@ -1,6 +1,5 @@
 #include "ui/run_report.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include <QTimer>
@@ -70,7 +69,7 @@ void beginRunReport(MainWindow& main, int64_t runMinutes, std::function<void()> 
         run.watch = new QTimer();
         QObject::connect(run.watch, &QTimer::timeout, [] { watchClock(); });
     }
-    run.watch->start(std::max(1, programSettings().minuteMs / 20));
+    run.watch->start(clockWatchInterval());
 }
 
 void countReSignIn() {

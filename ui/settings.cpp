@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "text/numbers.h"
 #include "text/support.h"
 
 Settings defaultSettings() {
@@ -30,17 +31,10 @@ constexpr const char* kExpectedLine =
 
 // A whole number of decimal digits from lo to hi.
 std::optional<int> boundedNumber(std::string_view text, int lo, int hi) {
-    int value = 0;
-    if (text.empty() || text.size() > 9)
+    const std::optional<int64_t> value = decimalDigits(text, 9);
+    if (!value || *value < lo || *value > hi)
         return std::nullopt;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < lo || value > hi)
-        return std::nullopt;
-    return value;
+    return static_cast<int>(*value);
 }
 
 bool isHostCharacter(char c) {
@@ -255,8 +249,8 @@ std::optional<Settings> readSettingsFile(const std::string& path, const Settings
             if (std::optional<int> days = boundedNumber(value, 1, kMaxLogDays))
                 settings.logDays = *days;
             else
-                problem = "log-days is a whole number of days from 1 to " +
-                          std::to_string(kMaxLogDays);
+                problem =
+                    "log-days is a whole number of days from 1 to " + std::to_string(kMaxLogDays);
         } else if (ServerChoices::knows(name)) {
             if (std::optional<std::string> url = serviceBaseUrl(value, problem))
                 choices.choose(name, std::move(*url));

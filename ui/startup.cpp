@@ -31,13 +31,14 @@ const Settings& programSettings() {
     return settingsStorage();
 }
 
+int clockWatchInterval() {
+    return std::max(1, programSettings().minuteMs / 20);
+}
+
 void completeStartUp(MainWindow& main) {
     programState().lastRefreshMinute = minuteNumber(runtime().now());
-    // Both timers look at the clock 20 times a minute, of whatever length a
-    // trial run gives it.
-    const int interval = std::max(1, 3000 * programSettings().minuteMs / 60000);
-    main.时钟2.setInterval(interval);
-    main.时钟3.setInterval(interval);
+    main.时钟2.setInterval(clockWatchInterval());
+    main.时钟3.setInterval(clockWatchInterval());
 }
 
 void showMainWindowContent(MainWindow& main) {

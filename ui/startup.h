@@ -27,6 +27,11 @@ std::unique_ptr<OpenWindow<MainWindow>> openStartWindows(std::string& error);
 // The service addresses the program was started with.
 const Settings& programSettings();
 
+// How often, in real milliseconds, the timers that follow the clock's
+// minutes look at it: 20 times a minute of whatever length the settings
+// give it (--minute-ms).
+int clockWatchInterval();
+
 // What every run starts with, windows or none: the settings and service
 // addresses in force, the program-wide state created, releaseGlobals
 // registered for the exit.

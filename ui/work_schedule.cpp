@@ -30,7 +30,8 @@ const EdgeDraw& edgeDraw() {
 
 // The hours the editor holds; nothing when its text is not understood.
 std::optional<WorkingHours> editedHours(MainWindow& main) {
-    std::optional<std::vector<DaySpan>> spans = parseDaySpans(localToUtf8(main.编辑框_工作时间.text()));
+    std::optional<std::vector<DaySpan>> spans =
+        parseDaySpans(localToUtf8(main.编辑框_工作时间.text()));
     std::optional<int> offset = parseWorkOffset(main.编辑框_随机偏移.text());
     if (!spans || !offset)
         return std::nullopt;

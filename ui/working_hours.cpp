@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <random>
 
+#include "text/numbers.h"
+
 namespace {
 
 constexpr int kMinutesPerDay = 1440;
@@ -70,15 +72,10 @@ std::optional<std::vector<DaySpan>> parseDaySpans(std::string_view text) {
 std::optional<int> parseWorkOffset(std::string_view text) {
     if (text.empty())
         return 0;
-    if (text.size() > 3)
+    const std::optional<int64_t> value = decimalDigits(text, 3);
+    if (!value || *value > kMaxWorkOffset)
         return std::nullopt;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value <= kMaxWorkOffset ? std::optional(value) : std::nullopt;
+    return static_cast<int>(*value);
 }
 
 EdgeDraw randomEdgeDraw() {

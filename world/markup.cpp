@@ -4,6 +4,7 @@
 
 #include "text/entities.h"
 #include "text/hex.h"
+#include "text/numbers.h"
 
 namespace world {
 
@@ -98,15 +99,7 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
 }
 
 std::optional<int64_t> parseNumber(std::string_view text) {
-    if (text.empty() || text.size() > 18)
-        return std::nullopt;
-    int64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    return decimalDigits(text, 18);
 }
 
 } // namespace world

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 
 #include "forms/open_window.h"
+#include "game/activity.h"
 #include "game/friends.h"
 #include "game/friends_protocol.h"
 #include "game/lot.h"
@@ -17,11 +18,10 @@
 #include "game/parking.h"
 #include "game/records.h"
 #include "game/requests.h"
+#include "game/session_expiry.h"
 #include "image/state.h"
 #include "tests/support/game_fixture.h"
 #include "text/encoding.h"
-#include "game/activity.h"
-#include "game/session_expiry.h"
 #include "ui/automation.h"
 #include "ui/expired_sign_in.h"
 #include "ui/work_schedule.h"
@@ -152,16 +152,17 @@ TEST(WorkingHours, TheEdgesMoveByTheDaysDraw) {
         bool working;
         const char* resume;
     } cases[] = {
-        {8 * 60 + 9, false, "08:10"},  {8 * 60 + 10, true, ""},    {12 * 60 + 19, true, ""},
-        {12 * 60 + 20, false, "22:10"}, {22 * 60 + 9, false, "22:10"}, {23 * 60 + 59, true, ""},
+        {8 * 60 + 9, false, "08:10"},   {8 * 60 + 10, true, ""},          {12 * 60 + 19, true, ""},
+        {12 * 60 + 20, false, "22:10"}, {22 * 60 + 9, false, "22:10"},    {23 * 60 + 59, true, ""},
         {1440 + 60 + 49, true, ""},     {1440 + 60 + 50, false, "08:10"},
     };
     for (const auto& c : cases) {
         const WorkState state = workStateAt(hours, day + c.minute, draw);
         EXPECT_EQ(state.working, c.working) << c.minute;
-        if (!c.working)
+        if (!c.working) {
             EXPECT_EQ(restingText(state.resumeMinute), std::string("休息中，") + c.resume + " 继续")
                 << c.minute;
+        }
     }
     EXPECT_TRUE(workStateAt({}, day, draw).working) << "no spans: always on";
 

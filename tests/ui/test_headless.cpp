@@ -303,12 +303,11 @@ TEST(Headless, APasswordFileMustBeTheOwnersOnly) {
         const std::string file = folder.file("password");
         std::ofstream(file) << "secret\n";
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
-        HeadlessRun run(folder, world.port,
-                        {.options = {"--password-stdin", "--minute-ms", "50", "--run-minutes", "20"},
-                         .input = HeadlessRun::Input::none,
-                         .beforeStart = [file] {
-                             ::dup2(::open(file.c_str(), O_RDONLY), STDIN_FILENO);
-                         }});
+        HeadlessRun run(
+            folder, world.port,
+            {.options = {"--password-stdin", "--minute-ms", "50", "--run-minutes", "20"},
+             .input = HeadlessRun::Input::none,
+             .beforeStart = [file] { ::dup2(::open(file.c_str(), O_RDONLY), STDIN_FILENO); }});
         ASSERT_TRUE(run.started());
         if (mode == 0644) {
             EXPECT_EQ(run.awaitExit(30), 1);
@@ -329,7 +328,8 @@ TEST(Headless, APasswordFileMustBeTheOwnersOnly) {
         const std::string errors = run.errors();
         ASSERT_TRUE(std::regex_search(
             errors, report,
-            std::regex(R"(voxa-assistant: ran (\d+) minutes, \1 ticks, 0 re-sign-ins, rss [0-9.]+ MiB\n)")))
+            std::regex(
+                R"(voxa-assistant: ran (\d+) minutes, \1 ticks, 0 re-sign-ins, rss [0-9.]+ MiB\n)")))
             << errors;
         EXPECT_GE(std::stoi(report[1]), 20);
     }
