@@ -1,13 +1,10 @@
 #include "game/friends.h"
 
-#include <algorithm>
 #include <chrono>
-#include <functional>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "game/friend_list_load.h"
 #include "game/lot.h"
 #include "game/parking.h"
 #include "game/records.h"
@@ -16,8 +13,6 @@
 #include "runtime/list_sort.h"
 #include "text/encoding.h"
 #include "text/fields.h"
-#include "text/memory.h"
-#include "text/numbers.h"
 #include "text/pacing.h"
 #include "text/sorting.h"
 
@@ -80,84 +75,30 @@ private:
     Clock::time_point shown_;
 };
 
-// Runs read(begin, end) over the positions begin to end, for a long run on
-// two threads, each taking one half.
-void readInTwoHalves(size_t begin, size_t end, const std::function<void(size_t, size_t)>& read) {
-    constexpr size_t kWorthASecondThread = 2000;
-    if (end - begin >= kWorthASecondThread) {
-        const size_t middle = begin + (end - begin) / 2;
-        try {
-            std::thread other(read, middle, end);
-            read(begin, middle);
-            other.join();
-            return;
-        } catch (const std::system_error&) {
-            // No second thread to be had: this one reads it all.
-        }
-    }
-    read(begin, end);
-}
-
 } // namespace
 
 void fetchFriendList(MainWindow& main) {
     ProgramState& state = programState();
-    // A list of 100,000 friends takes a while to take apart and show. The
-    // records are read a slice at a time, each slice on two threads, each
-    // thread into its own part of the friend table and the rows (texts in,
-    // rows out: nothing of the window); the window handles its messages
-    // between the slices and the steps, so that no step holds it for long.
-    std::vector<ListRow> friendRows;
-    std::vector<ListRow> settingsRows;
-    std::vector<double> totals;
+    const size_t capacity = state.friendTable.capacity();
+    FriendListLoad load(capacity);
     {
-        const GameReply page = getGamePage(kFriendListPath);
-        const std::vector<std::string_view> records = friendRecordTextsOf(page.text());
-        pumpMessages(0);
-        const size_t count = std::min(records.size(), state.friendTable.capacity());
-        state.friendTable.createRecords(static_cast<int64_t>(count));
-        reserveLarge(friendRows, count);
-        reserveLarge(settingsRows, count);
-        friendRows.resize(count);
-        settingsRows.resize(count);
-        totals.resize(count);
-        pumpMessages(0);
-        // The table's records outlive the rows (the next load clears the
-        // lists first), so a slice's records are made before its rows: made
-        // side by side with the rows, each would keep a page of the rows'
-        // memory from going back to the system once the rows are gone.
-        auto read = [&](size_t begin, size_t end) {
-            std::vector<FriendRecord> friends;
-            friends.reserve(end - begin);
-            for (size_t k = begin; k < end; ++k) {
-                friends.push_back(friendRecordOf(records[k]));
-                storeFriend(state, static_cast<int64_t>(k + 1), friends.back());
-            }
-            for (size_t k = begin; k < end; ++k) {
-                const FriendRecord& f = friends[k - begin];
-                friendRows[k].cells = friendListCells(f);
-                settingsRows[k].cells = settingsFriendCells(f);
-                totals[k] = textToNumber(friendRows[k].cells[kFriendTotalMoney]);
-            }
-        };
-        // Some milliseconds of work each.
-        constexpr size_t kSlice = 8192;
-        for (size_t begin = 0; begin < count; begin += kSlice) {
-            readInTwoHalves(begin, std::min(begin + kSlice, count), read);
-            pumpMessages(0);
-        }
-        state.friendCount = static_cast<int64_t>(count);
+        GameReply page = getGamePage(kFriendListPath);
+        // The former friends go before the new ones are read, so that the two
+        // are never held at once; until the new ones are in place no friend
+        // is known.
+        state.friendTable.clear();
+        state.friendCount = 0;
+        main.超级列表框_好友列表.clear();
+        main.超级列表框_设置好友列表.clear();
+        // Taking the reply apart runs off the window's thread (texts in, rows
+        // out), which meanwhile handles its messages.
+        runOffThread([&] { load = friendListLoadOf(std::move(page).takeText(), capacity); });
     }
+    state.friendTable = std::move(load.table);
+    state.friendCount = load.count;
+    main.超级列表框_好友列表.setRows(std::move(load.ranked));
     pumpMessages(0);
-    // The order sortListRows gives by total money, richest first.
-    std::vector<ListRow> ranked;
-    reserveLarge(ranked, friendRows.size());
-    for (size_t row : sortedNumberOrder(totals, false))
-        ranked.push_back(std::move(friendRows[row]));
-    friendRows = {};
-    main.超级列表框_好友列表.setRows(std::move(ranked));
-    pumpMessages(0);
-    main.超级列表框_设置好友列表.setRows(std::move(settingsRows));
+    main.超级列表框_设置好友列表.setRows(std::move(load.settings));
 }
 
 void reloadFriendList(MainWindow& main) {

@@ -1,6 +1,8 @@
 #include "game/friends_protocol.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "game/catalogue.h"
 #include "game/form_body.h"
@@ -73,8 +75,17 @@ const std::string& fullLotText() {
     return words().full;
 }
 
-PackedTexts friendListCells(const FriendRecord& f) {
-    const int64_t total = saturatingAdd(textToInteger(f.cash), textToInteger(f.carprice));
+namespace {
+
+int64_t totalMoney(std::string_view cash, std::string_view carprice) {
+    return saturatingAdd(textToInteger(cash), textToInteger(carprice));
+}
+
+} // namespace
+
+PackedTexts friendListCells(const FriendView& f) {
+    char total[24];
+    const auto written = std::to_chars(std::begin(total), std::end(total), totalMoney(f.cash, f.carprice));
     return PackedTexts{f.uin,
                        f.nick,
                        f.cash,
@@ -82,11 +93,16 @@ PackedTexts friendListCells(const FriendRecord& f) {
                        f.score,
                        f.isDirty == "0" ? words().clean : words().dirty,
                        "-",
-                       std::to_string(total),
+                       std::string_view(total, static_cast<size_t>(written.ptr - total)),
                        "-"};
 }
 
-PackedTexts settingsFriendCells(const FriendRecord& f) {
+double friendTotalMoney(std::string_view cash, std::string_view carprice) {
+    // The nearest double to the whole number, as reading its decimal text gives.
+    return static_cast<double>(totalMoney(cash, carprice));
+}
+
+PackedTexts settingsFriendCells(const FriendView& f) {
     return PackedTexts{f.uin, f.nick, "-"};
 }
 

@@ -41,7 +41,10 @@ struct ListLine {
 
 // The friend list's row: uin, nick, cash, carprice, score, "干净" or
 // "有垃圾", "-", cash + carprice (texts that are no number count as 0), "-".
-PackedTexts friendListCells(const FriendRecord& f);
+PackedTexts friendListCells(const FriendView& f);
+// The ranking's figure of that row, from the friend's cash and car value, as
+// the list's number sort reads the cell.
+double friendTotalMoney(std::string_view cash, std::string_view carprice);
 
 // What the friend list's cells say of a lot: "干净" in the hygiene column,
 // "满" in the free-places column; and the text for no free place left.
@@ -57,7 +60,7 @@ enum SettingsFriendColumn : int {
 };
 
 // The settings page's friend list row: uin, nick, "-".
-PackedTexts settingsFriendCells(const FriendRecord& f);
+PackedTexts settingsFriendCells(const FriendView& f);
 
 // A friend's lot as the friend list shows it.
 struct LotSummary {

@@ -1,6 +1,7 @@
 #include "game/records.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "game/reply.h"
 #include "text/entities.h"
@@ -72,21 +73,44 @@ std::vector<std::string_view> friendRecordTextsOf(std::string_view page) {
     return pattern.records(page);
 }
 
-FriendRecord friendRecordOf(std::string_view record) {
-    // A friend list may hold 100,000 records: each value is cut as a view and
-    // copied once.
-    auto value = [record](std::string_view marker) {
-        return std::string(textBetweenView(record, marker, "\""));
-    };
-    FriendRecord f;
-    f.uin = value("uin=\"");
-    f.cash = value("cash=\"");
-    f.carprice = value("carprice=\"");
-    f.nick = decodeHexEntities(textBetweenView(record, "nick=\"", "\""));
-    f.score = value("score=\"");
-    f.full = value("full=\"");
-    f.isDirty = value("isDirty=\"");
+FriendView friendViewOf(std::string_view record, std::string& nickname) {
+    // A friend list may hold 100,000 records: each is read once for all its
+    // values.
+    static constexpr std::string_view kNames[] = {"uin",   "cash", "carprice", "nick",
+                                                  "score", "full", "isDirty"};
+    std::string_view values[std::size(kNames)];
+    attributeValues(record, kNames, values);
+    nickname = decodeHexEntities(values[3]);
+    FriendView f;
+    f.uin = values[0];
+    f.cash = values[1];
+    f.carprice = values[2];
+    f.nick = nickname;
+    f.score = values[4];
+    f.full = values[5];
+    f.isDirty = values[6];
     return f;
+}
+
+FriendRecord friendRecordOf(std::string_view record) {
+    std::string nickname;
+    const FriendView view = friendViewOf(record, nickname);
+    FriendRecord f;
+    f.uin = view.uin;
+    f.cash = view.cash;
+    f.carprice = view.carprice;
+    f.nick = std::move(nickname);
+    f.score = view.score;
+    f.full = view.full;
+    f.isDirty = view.isDirty;
+    return f;
+}
+
+FriendMoney friendMoneyOf(std::string_view record) {
+    static constexpr std::string_view kNames[] = {"cash", "carprice"};
+    std::string_view values[std::size(kNames)];
+    attributeValues(record, kNames, values);
+    return {values[0], values[1]};
 }
 
 std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
@@ -96,10 +120,10 @@ std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
     return friends;
 }
 
-bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f) {
-    if (k < 1 || static_cast<uint64_t>(k) > state.friendTable.capacity())
+bool storeFriend(RecordTable<16>& table, int64_t k, const FriendView& f) {
+    if (k < 1 || static_cast<uint64_t>(k) > table.capacity())
         return false;
-    RecordTable<16>::Record* record = state.friendTable.record(k);
+    RecordTable<16>::Record* record = table.record(k);
     if (!record)
         return false;
     // In field order: kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty.
@@ -110,7 +134,7 @@ bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f) {
 void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends) {
     const size_t count = std::min(friends.size(), state.friendTable.capacity());
     for (size_t k = 0; k < count; ++k)
-        storeFriend(state, static_cast<int64_t>(k + 1), friends[k]);
+        storeFriend(state.friendTable, static_cast<int64_t>(k + 1), friends[k]);
     state.friendCount = static_cast<int64_t>(count);
 }
 

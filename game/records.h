@@ -49,6 +49,24 @@ struct FriendRecord {
     std::string isDirty; // "0" when the lot is clean
 };
 
+// The same values as views, for reading a long list without a copy of each:
+// into the reply, the nickname into a text of the reader's. A record converts
+// to its view.
+struct FriendView {
+    FriendView() = default;
+    FriendView(const FriendRecord& f)
+        : uin(f.uin), cash(f.cash), carprice(f.carprice), nick(f.nick), score(f.score),
+          full(f.full), isDirty(f.isDirty) {}
+
+    std::string_view uin;
+    std::string_view cash;
+    std::string_view carprice;
+    std::string_view nick;
+    std::string_view score;
+    std::string_view full;
+    std::string_view isDirty;
+};
+
 std::vector<LotPlace> lotPlacesOf(std::string_view page);
 
 // The cars of a player's information page, each record up to its "</car>".
@@ -62,14 +80,24 @@ std::vector<FriendRecord> friendRecordsOf(std::string_view page);
 // texts (views into the page), then one friend from its text.
 std::vector<std::string_view> friendRecordTextsOf(std::string_view page);
 FriendRecord friendRecordOf(std::string_view record);
+// The same as views into the record, the decoded nickname kept in nickname.
+FriendView friendViewOf(std::string_view record, std::string& nickname);
+// A friend's cash and car value as friendRecordOf reads them (views into the
+// record): what the ranking needs, read ahead of the rest.
+struct FriendMoney {
+    std::string_view cash;
+    std::string_view carprice;
+};
+FriendMoney friendMoneyOf(std::string_view record);
 
 // The friend table of the program-wide state: records 1 to friends.size()
 // are written and friendCount set; friends beyond the table's capacity are
 // left out.
 void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& friends);
-// Writes friend k (from 1) into the table, leaving friendCount alone; false
-// beyond the table's capacity.
-bool storeFriend(ProgramState& state, int64_t k, const FriendRecord& f);
+// Writes friend k (from 1) into a friend table (the program-wide one, or one
+// being filled for it), leaving friendCount alone; false beyond the table's
+// capacity.
+bool storeFriend(RecordTable<16>& table, int64_t k, const FriendView& f);
 // The nickname of the first friend of the last load with this account;
 // empty when none has it.
 std::string friendNickOf(const ProgramState& state, std::string_view uin);

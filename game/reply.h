@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // A reply of the game server. The server answers in UTF-8; the reply is
 // converted to GBK once, on arrival, and every value is cut from that text by
@@ -16,6 +17,8 @@ public:
     explicit GameReply(std::string utf8Body);
 
     const std::string& text() const { return text_; }
+    // Hands the text over, for a reader that frees it as soon as it is done.
+    std::string takeText() && { return std::move(text_); }
     bool empty() const { return text_.empty(); }
     bool contains(std::string_view gbkText) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "image/faults.h"
+#include "text/memory.h"
 
 template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index) const {
     if (index < 1) {
@@ -17,21 +18,23 @@ template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index
 }
 
 template <std::size_t Fields>
-typename RecordTable<Fields>::Record* RecordTable<Fields>::existing(std::size_t slot) const {
-    const std::size_t block = slot / kBlockRecords;
-    if (block >= blocks_.size() || !blocks_[block])
-        return nullptr;
-    return &blocks_[block][slot % kBlockRecords];
+const typename RecordTable<Fields>::Record*
+RecordTable<Fields>::existing(std::size_t slot) const {
+    return slot < records_.size() ? &records_[slot] : nullptr;
 }
 
 template <std::size_t Fields>
 typename RecordTable<Fields>::Record* RecordTable<Fields>::made(std::size_t slot) {
-    const std::size_t block = slot / kBlockRecords;
-    if (block >= blocks_.size())
-        blocks_.resize(block + 1);
-    if (!blocks_[block])
-        blocks_[block] = std::make_unique<Record[]>(kBlockRecords);
-    return &blocks_[block][slot % kBlockRecords];
+    if (slot >= records_.size()) {
+        if (records_.capacity() < capacity_)
+            records_.reserve(largeBufferCount(capacity_, sizeof(Record)));
+        // The records about to be made are written at once: a large run of
+        // them gets its pages in one step.
+        prepareLargeBuffer(records_.data() + records_.size(),
+                           (slot + 1 - records_.size()) * sizeof(Record));
+        records_.resize(slot + 1);
+    }
+    return &records_[slot];
 }
 
 template <std::size_t Fields>
@@ -51,8 +54,8 @@ typename RecordTable<Fields>::Record* RecordTable<Fields>::record(int64_t index)
 template <std::size_t Fields> void RecordTable<Fields>::createRecords(int64_t count) {
     const auto wanted = static_cast<std::size_t>(std::max<int64_t>(count, 0));
     const std::size_t total = std::min(wanted, capacity_);
-    for (std::size_t slot = 0; slot < total; slot += kBlockRecords)
-        made(slot);
+    if (total > 0)
+        made(total - 1);
 }
 
 template <std::size_t Fields>

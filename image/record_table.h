@@ -10,11 +10,13 @@
 #include "text/packed_texts.h"
 
 // A table of records of Fields texts each, indexed from 1 like the program's
-// arrays, with a fixed capacity. Records come into being on their first write,
-// a block of them at a time, so a table of 99,999 friends costs nothing until
-// friends arrive and little more than their texts once they have: a record
-// keeps its texts packed, up to the last one written (the fields after it
-// read as empty). An index outside 1..capacity is refused with a fault report.
+// arrays, with a fixed capacity. The first write sets the room for the whole
+// capacity aside (address space only: pages come as records fill them) and
+// records come into being up to the highest one written, so a table of 99,999
+// friends costs nothing until friends arrive and little more than their texts
+// once they have: a record keeps its texts packed, up to the last one written
+// (the fields after it read as empty), and records never move. An index
+// outside 1..capacity is refused with a fault report.
 template <std::size_t Fields> class RecordTable {
 public:
     // At most Fields texts; writers keep to that (setField checks it).
@@ -44,18 +46,16 @@ public:
     void createRecords(int64_t count);
 
     // Empties every record (the capacity stays).
-    void clear() { blocks_.clear(); }
+    void clear() { records_ = std::vector<Record>(); }
 
 private:
     std::size_t capacity_;
-    static constexpr std::size_t kBlockRecords = 1024;
-
-    // The record of a slot (index - 1): null while its block was never made;
-    // made with its block.
-    Record* existing(std::size_t slot) const;
+    // The record of a slot (index - 1): null while it was never made; made
+    // with every slot before it.
+    const Record* existing(std::size_t slot) const;
     Record* made(std::size_t slot);
-
-    std::vector<std::unique_ptr<Record[]>> blocks_;
+    // Reserved at the capacity with the first record, so never moved.
+    std::vector<Record> records_;
 };
 
 extern template class RecordTable<7>;

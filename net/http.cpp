@@ -196,7 +196,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
             length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
             exchange->body.capacity() < static_cast<size_t>(length) &&
             charge(*exchange, static_cast<size_t>(length))) {
-            exchange->body.reserve(static_cast<size_t>(length));
+            exchange->body.reserve(largeBufferCount(static_cast<size_t>(length), 1));
             prepareLargeBuffer(exchange->body.data(), exchange->body.capacity());
         }
     } catch (const std::bad_alloc&) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include "runtime/qt_text.h"
 #include "runtime/sound_player.h"
 #include "runtime/window.h"
+#include "text/memory.h"
 #include "text/pacing.h"
 #include "text/private_files.h"
 
@@ -49,13 +51,23 @@ const char* faultText(int code) {
 QtRuntime::QtRuntime() {
     // The program decides when it ends: its main window's close, or exitProgram.
     QApplication::setQuitOnLastWindowClosed(false);
+    keepLargeBuffersApart();
     setRuntime(this);
     setMessagePump([this](int maxWaitMs) { processPendingMessages(maxWaitMs); });
+    // Another thread's work that the window waits for ends its wait at once.
+    setMessagePumpWake([] {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            if (QAbstractEventDispatcher* dispatcher =
+                    QAbstractEventDispatcher::instance(application->thread()))
+                dispatcher->wakeUp();
+        }
+    });
     setFaultHandler([this](Fault fault) { reportError(static_cast<int>(fault)); });
 }
 
 QtRuntime::~QtRuntime() {
     setMessagePump(nullptr);
+    setMessagePumpWake(nullptr);
     setFaultHandler(nullptr);
     if (&runtime() == this)
         setRuntime(nullptr);

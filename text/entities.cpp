@@ -1,6 +1,6 @@
 #include "text/entities.h"
 
-#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -23,29 +23,51 @@ void appendByteReference(std::string_view digits, std::string& out) {
         out.push_back(byte);
 }
 
-// The GBK text of one UTF-16 unit, remembered per unit and thread: the
-// nicknames of a long friend list repeat a few thousand characters, and
-// converting each occurrence afresh costs more than the rest of reading it.
-std::string unitToLocal(char16_t unit) {
-    struct Known {
-        uint8_t size = 0xFF; // 0xFF: not converted yet
-        char bytes[2] = {};
-    };
-    thread_local std::unique_ptr<std::array<Known, 0x10000>> known;
-    if (!known)
-        known = std::make_unique<std::array<Known, 0x10000>>();
-    Known& entry = (*known)[unit];
-    if (entry.size == 0xFF) {
+// The GBK text of one UTF-16 unit, remembered per unit for the whole
+// process: the nicknames of a long friend list repeat a few thousand
+// characters, and converting each occurrence afresh costs more than the rest
+// of reading it. Lists are read on several threads, each of which may fill an
+// entry; they all write the same value, so a plain atomic store will do.
+void appendUnitToLocal(char16_t unit, std::string& out) {
+    // An entry: bit 31 set once known, the byte count in bits 16 to 17, the
+    // bytes in bits 0 to 15 (first byte low).
+    static std::atomic<uint32_t> known[0x10000];
+    constexpr uint32_t kKnown = 0x80000000u;
+    uint32_t entry = known[unit].load(std::memory_order_relaxed);
+    if ((entry & kKnown) == 0) {
         const char16_t units[] = {unit, 0};
         const std::string local = wideToLocal(std::u16string_view(units, 2));
         // One unit gives at most a two-byte character; anything longer is
         // not remembered.
-        if (local.size() > 2)
-            return local;
-        entry.size = static_cast<uint8_t>(local.size());
-        local.copy(entry.bytes, local.size());
+        if (local.size() > 2) {
+            out.append(local);
+            return;
+        }
+        entry = kKnown | static_cast<uint32_t>(local.size()) << 16;
+        for (size_t k = 0; k < local.size(); ++k)
+            entry |= static_cast<uint32_t>(static_cast<unsigned char>(local[k])) << (8 * k);
+        known[unit].store(entry, std::memory_order_relaxed);
     }
-    return std::string(entry.bytes, entry.size);
+    const char bytes[2] = {static_cast<char>(entry & 0xFF), static_cast<char>(entry >> 8 & 0xFF)};
+    out.append(bytes, entry >> 16 & 0x3);
+}
+
+// The four characters of a unit reference: the common case, four hexadecimal
+// digits, goes straight to the remembered characters.
+void appendUnitReference(std::string_view digits, std::string& out) {
+    uint32_t value = 0;
+    for (char c : digits) {
+        const int digit = hexDigitValue(c);
+        if (digit < 0) {
+            out.append(hexCodeToLocalChar(digits));
+            return;
+        }
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    if (value > 0 && value < 0x80)
+        out.push_back(static_cast<char>(value));
+    else
+        appendUnitToLocal(static_cast<char16_t>(value), out);
 }
 
 } // namespace
@@ -70,7 +92,7 @@ std::string decodeHexEntities(std::string_view text) {
             out.append(piece.substr(3));
         } else if (piece.size() >= 5 && piece[4] == ';' && isAsciiAlnum(piece[0]) &&
                    isAsciiAlnum(piece[1]) && isAsciiAlnum(piece[2]) && isAsciiAlnum(piece[3])) {
-            out.append(hexCodeToLocalChar(piece.substr(0, 4)));
+            appendUnitReference(piece.substr(0, 4), out);
             out.append(piece.substr(5));
         } else {
             out.append(kMarker);
@@ -115,8 +137,11 @@ std::string hexCodeToLocalChar(std::string_view text) {
     // ASCII is the same in GBK; reporter lists and nicknames carry plenty.
     if (value > 0 && value < 0x80)
         return std::string(1, static_cast<char>(value));
-    if (value <= 0xFFFF)
-        return unitToLocal(static_cast<char16_t>(value));
+    if (value <= 0xFFFF) {
+        std::string local;
+        appendUnitToLocal(static_cast<char16_t>(value), local);
+        return local;
+    }
     const char16_t units[] = {static_cast<char16_t>(value & 0xFFFF),
                               static_cast<char16_t>(value >> 16), 0, 0};
     return wideToLocal(std::u16string_view(units, 4));

@@ -1,5 +1,6 @@
 #include "text/fields.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "text/encoding.h"
@@ -64,6 +65,28 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
     if (q == std::string_view::npos)
         return {};
     return rest.substr(0, q);
+}
+
+void attributeValues(std::string_view record, std::span<const std::string_view> names,
+                     std::span<std::string_view> values) {
+    // One bit per name still looked for; a record is read for at most 64.
+    const size_t count = std::min<size_t>({names.size(), values.size(), 64});
+    std::fill(values.begin(), values.end(), std::string_view());
+    uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    for (size_t equals = record.find("=\""); missing != 0 && equals != std::string_view::npos;
+         equals = record.find("=\"", equals + 1)) {
+        const std::string_view before = record.substr(0, equals);
+        for (size_t k = 0; k < count; ++k) {
+            const uint64_t bit = uint64_t{1} << k;
+            if ((missing & bit) == 0 || !before.ends_with(names[k]))
+                continue;
+            missing &= ~bit;
+            const size_t start = equals + 2;
+            const size_t end = record.find('"', start);
+            if (end != std::string_view::npos)
+                values[k] = record.substr(start, end - start);
+        }
+    }
 }
 
 std::string textBetween(std::string_view text, std::string_view start, std::string_view end) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,14 @@
 // Position of the first occurrence of marker in text (exact bytes), or
 // std::string_view::npos. An empty marker is found at 0.
 size_t findMarker(std::string_view text, std::string_view marker);
+
+// The values of several attributes of one record in one pass over it: each
+// values[k] is what textBetweenView(record, names[k] + "=\"", "\"") cuts (a
+// view into record; empty when the attribute is missing). Every such marker
+// ends in =", so the first occurrence of each lies at the first =" that its
+// name ends before. names and values must have the same length.
+void attributeValues(std::string_view record, std::span<const std::string_view> names,
+                     std::span<std::string_view> values);
 
 // The text between the first occurrence of start and the next occurrence of
 // end after it (both exact, letter case included). Empty when either marker is

@@ -1,5 +1,6 @@
 #include "text/memory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <malloc.h>
@@ -24,17 +25,36 @@ void trimWorkingSet() {
     malloc_trim(0);
 }
 
+void keepLargeBuffersApart() {
+    // Setting the threshold also ends the allocator's own raising of it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+std::size_t largeBufferCount(std::size_t count, std::size_t itemSize) {
+    if (itemSize == 0 || count > (SIZE_MAX - kHugePage) / itemSize || count * itemSize < kLargeBuffer)
+        return count;
+    // The allocator puts a few bytes of its own in front of a buffer of its
+    // own pages and maps whole pages: room that ends just short of a huge
+    // page boundary makes a mapping of whole huge pages, which the system
+    // places on a huge page boundary.
+    constexpr std::size_t kAllocatorBytes = 32;
+    const std::size_t bytes = count * itemSize + kAllocatorBytes;
+    const std::size_t mapped = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    return std::max(count, (mapped - kAllocatorBytes) / itemSize);
+}
+
 void prepareLargeBuffer(void* data, std::size_t size) {
     if (!data || size < kLargeBuffer)
         return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t end = begin + size;
-    // Huge pages only where whole ones fit inside the buffer: advice on the
-    // pages around it would reach memory the allocator handed to others.
-    const std::uintptr_t hugeBegin = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t hugeEnd = end & ~(kHugePage - 1);
-    if (hugeBegin < hugeEnd)
-        madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+    // Huge pages over the whole buffer, the huge pages at either end
+    // included: the advice says only how pages are backed, and changes
+    // nothing in the memory around the buffer (for a buffer of its own pages,
+    // that is the allocator's few bytes in front of it).
+    const std::uintptr_t hugeBegin = begin & ~(kHugePage - 1);
+    const std::uintptr_t hugeEnd = (end + kHugePage - 1) & ~(kHugePage - 1);
+    madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
     // Making pages present writes nothing into them, so the partly used pages
     // at either end may be included.
     const std::uintptr_t pagesBegin = begin & ~(kPage - 1);

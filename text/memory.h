@@ -11,6 +11,19 @@ void trimWorkingSet();
 // The process's resident memory in bytes (0 where the system does not say).
 std::size_t residentBytes();
 
+// Gives every buffer of a megabyte or more pages of its own, which go back to
+// the system the moment it is freed. By default the allocator, once such a
+// buffer has been freed, takes later ones of that size from its shared heap,
+// where the buffers of a list loaded again and again leave holes that keep
+// the process larger after each load. Called once at start-up.
+void keepLargeBuffersApart();
+
+// The room to reserve for at least count items of itemSize bytes: for a large
+// buffer, as many more as fill its last huge page (2 MiB), so that the whole
+// of it can lie in huge pages (see prepareLargeBuffer); count itself for a
+// small one.
+std::size_t largeBufferCount(std::size_t count, std::size_t itemSize);
+
 // Readies a freshly allocated buffer that is about to be filled whole (the
 // room reserved for a reply of announced length). A buffer of several
 // megabytes is backed by huge pages where the system offers them and its
@@ -20,9 +33,9 @@ std::size_t residentBytes();
 // are left as they are.
 void prepareLargeBuffer(void* data, std::size_t size);
 
-// Reserves room for count items and readies it as above: for the vectors of
-// a list of 100,000 rows, filled right after.
+// Reserves room for count items (largeBufferCount) and readies it as above:
+// for the vectors of a list of 100,000 rows, filled right after.
 template <typename T> void reserveLarge(std::vector<T>& items, std::size_t count) {
-    items.reserve(count);
+    items.reserve(largeBufferCount(count, sizeof(T)));
     prepareLargeBuffer(items.data(), items.capacity() * sizeof(T));
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -10,6 +11,11 @@ namespace {
 MessagePump& installedPump() {
     static MessagePump pump;
     return pump;
+}
+
+std::function<void()>& installedWake() {
+    static std::function<void()> wake;
+    return wake;
 }
 
 // The pump runs the window's messages, which belong to the thread that
@@ -21,6 +27,10 @@ std::atomic<std::thread::id> pumpThread;
 void setMessagePump(MessagePump pump) {
     installedPump() = std::move(pump);
     pumpThread = std::this_thread::get_id();
+}
+
+void setMessagePumpWake(std::function<void()> wake) {
+    installedWake() = std::move(wake);
 }
 
 void pumpMessages(int maxWaitMs) {
@@ -46,4 +56,28 @@ void pauseResponsive(int64_t microseconds) {
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         pumpMessages(static_cast<int>(left > 0 ? left : 0));
     } while (Clock::now() < deadline);
+}
+
+void runOffThread(const std::function<void()>& work) {
+    std::atomic<bool> done = false;
+    // Copied on this thread: the worker must not read the installed one
+    // while a handler may replace it.
+    const std::function<void()> wake = installedWake();
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            work();
+            done = true;
+            if (wake)
+                wake();
+        });
+    } catch (const std::system_error&) {
+        work();
+        return;
+    }
+    // The wake ends a wait at once; the bound only covers a pump without one.
+    constexpr int kLongestWaitMs = 20;
+    while (!done)
+        pumpMessages(kLongestWaitMs);
+    worker.join();
 }

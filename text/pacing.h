@@ -13,6 +13,10 @@ using MessagePump = std::function<void(int maxWaitMs)>;
 
 void setMessagePump(MessagePump pump);
 
+// Ends the pump's current wait early; callable from any thread. The runtime
+// installs it with the pump; without one, a wait simply runs its course.
+void setMessagePumpWake(std::function<void()> wake);
+
 // Runs the installed pump once. On another thread than the one that installed
 // it, or when none is installed, sleeps up to maxWaitMs instead: a thread of
 // its own (a background download) never runs the window's messages.
@@ -22,3 +26,9 @@ void pumpMessages(int maxWaitMs = 0);
 // messages (and so its timers and buttons). The deadline is fixed at the
 // start: message traffic does not lengthen the wait.
 void pauseResponsive(int64_t microseconds);
+
+// Runs work on a thread of its own and returns once it has ended, the window
+// handling its messages meanwhile: for computing that would hold the window
+// for long and touches nothing a message handler may touch. Without a thread
+// to be had, work runs here, the window waiting.
+void runOffThread(const std::function<void()>& work);

@@ -23,7 +23,7 @@ template <typename T> void writeAt(char* bytes, std::size_t offset, T value) {
 template <class Texts> void PackedTexts::pack(const Texts& texts) {
     const std::size_t count = std::min<std::size_t>(texts.size(), kWideEnds - 1);
     if (count == 0) {
-        bytes_.reset();
+        makeEmpty();
         return;
     }
     std::size_t length = 0;
@@ -34,10 +34,14 @@ template <class Texts> void PackedTexts::pack(const Texts& texts) {
     const bool wide = length > 0xFFFF;
     const std::size_t endSize = wide ? 4 : 2;
     const std::size_t header = kCountSize + endSize * count;
-    // Allocating once, at the final size, is the point of the packing.
-    std::unique_ptr<char[]> bytes(new char[header + length]);
-    writeAt<std::uint32_t>(bytes.get(), 0,
-                           static_cast<std::uint32_t>(count) | (wide ? kWideEnds : 0));
+    const std::size_t total = header + length;
+    // The texts may be views into this row's own bytes: the new bytes are
+    // made aside and take their place only at the end. A short row is made
+    // on the stack; a long one in its allocation, made once, at the final size.
+    char shortRow[kInlineBytes];
+    std::unique_ptr<char[]> longRow(total > kInlineBytes ? new char[total] : nullptr);
+    char* bytes = longRow ? longRow.get() : shortRow;
+    writeAt<std::uint32_t>(bytes, 0, static_cast<std::uint32_t>(count) | (wide ? kWideEnds : 0));
     std::size_t end = 0;
     std::size_t position = 0;
     for (std::string_view text : texts) {
@@ -45,27 +49,34 @@ template <class Texts> void PackedTexts::pack(const Texts& texts) {
             break;
         // An empty view may carry no address, which memcpy must not get.
         if (!text.empty())
-            std::memcpy(bytes.get() + header + end, text.data(), text.size());
+            std::memcpy(bytes + header + end, text.data(), text.size());
         end += text.size();
         const std::size_t at = kCountSize + endSize * position++;
         if (wide)
-            writeAt<std::uint32_t>(bytes.get(), at, static_cast<std::uint32_t>(end));
+            writeAt<std::uint32_t>(bytes, at, static_cast<std::uint32_t>(end));
         else
-            writeAt<std::uint16_t>(bytes.get(), at, static_cast<std::uint16_t>(end));
+            writeAt<std::uint16_t>(bytes, at, static_cast<std::uint16_t>(end));
     }
-    // The views in texts may point into the old bytes: they go only now.
-    bytes_ = std::move(bytes);
+    if (longRow) {
+        heap_ = std::move(longRow);
+    } else {
+        heap_.reset();
+        std::memcpy(inline_, shortRow, total);
+    }
 }
 
 PackedTexts::PackedTexts(std::initializer_list<std::string_view> texts) {
+    makeEmpty();
     pack(texts);
 }
 
 PackedTexts::PackedTexts(const std::vector<std::string>& texts) {
+    makeEmpty();
     pack(texts);
 }
 
 PackedTexts::PackedTexts(const PackedTexts& other) {
+    makeEmpty();
     *this = other;
 }
 
@@ -73,22 +84,52 @@ PackedTexts& PackedTexts::operator=(const PackedTexts& other) {
     if (this == &other)
         return *this;
     const std::string_view bytes = other.bytes();
-    if (bytes.empty()) {
-        bytes_.reset();
-        return *this;
+    if (bytes.size() > kInlineBytes) {
+        std::unique_ptr<char[]> copy(new char[bytes.size()]);
+        std::memcpy(copy.get(), bytes.data(), bytes.size());
+        heap_ = std::move(copy);
+    } else if (bytes.empty()) {
+        makeEmpty();
+    } else {
+        heap_.reset();
+        std::memcpy(inline_, bytes.data(), bytes.size());
     }
-    std::unique_ptr<char[]> copy(new char[bytes.size()]);
-    std::memcpy(copy.get(), bytes.data(), bytes.size());
-    bytes_ = std::move(copy);
     return *this;
 }
 
+PackedTexts::PackedTexts(PackedTexts&& other) noexcept {
+    makeEmpty();
+    takeFrom(other);
+}
+
+PackedTexts& PackedTexts::operator=(PackedTexts&& other) noexcept {
+    if (this != &other)
+        takeFrom(other);
+    return *this;
+}
+
+void PackedTexts::takeFrom(PackedTexts& other) noexcept {
+    if (other.heap_) {
+        heap_ = std::move(other.heap_);
+    } else {
+        heap_.reset();
+        const std::string_view bytes = other.bytes();
+        std::memcpy(inline_, other.inline_, std::max(bytes.size(), kCountSize));
+    }
+    other.makeEmpty();
+}
+
+void PackedTexts::makeEmpty() noexcept {
+    heap_.reset();
+    writeAt<std::uint32_t>(inline_, 0, 0);
+}
+
 std::size_t PackedTexts::size() const {
-    return bytes_ ? (readAt<std::uint32_t>(bytes_.get(), 0) & ~kWideEnds) : 0;
+    return readAt<std::uint32_t>(data(), 0) & ~kWideEnds;
 }
 
 std::size_t PackedTexts::endSize() const {
-    return (readAt<std::uint32_t>(bytes_.get(), 0) & kWideEnds) != 0 ? 4 : 2;
+    return (readAt<std::uint32_t>(data(), 0) & kWideEnds) != 0 ? 4 : 2;
 }
 
 std::size_t PackedTexts::headerSize() const {
@@ -97,21 +138,20 @@ std::size_t PackedTexts::headerSize() const {
 
 std::size_t PackedTexts::endOf(std::size_t position) const {
     const std::size_t at = kCountSize + endSize() * position;
-    return endSize() == 4 ? readAt<std::uint32_t>(bytes_.get(), at)
-                          : readAt<std::uint16_t>(bytes_.get(), at);
+    return endSize() == 4 ? readAt<std::uint32_t>(data(), at) : readAt<std::uint16_t>(data(), at);
 }
 
 std::string_view PackedTexts::bytes() const {
-    if (!bytes_)
+    if (size() == 0)
         return {};
-    return std::string_view(bytes_.get(), headerSize() + endOf(size() - 1));
+    return std::string_view(data(), headerSize() + endOf(size() - 1));
 }
 
 const std::string_view PackedTexts::operator[](std::size_t position) const {
     if (position >= size())
         return {};
     const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
-    return std::string_view(bytes_.get() + headerSize() + begin, endOf(position) - begin);
+    return std::string_view(data() + headerSize() + begin, endOf(position) - begin);
 }
 
 std::vector<std::string> PackedTexts::toVector() const {

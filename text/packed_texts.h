@@ -8,25 +8,27 @@
 #include <string_view>
 #include <vector>
 
-// A short row of texts kept in one allocation behind one pointer: the count,
-// where each text ends, then the texts themselves. The friend list holds two
-// rows and a table record for each of up to 99,999 friends; as separate
-// strings those cost some 500 bytes a friend, this about a third of that.
+// A short row of texts kept in one block of bytes: the count, where each text
+// ends, then the texts themselves. A row of up to 80 such bytes (every row of
+// the friend lists, for instance) lies inside the object; a longer one takes
+// one allocation. The friend list holds two rows and a table record for each
+// of up to 99,999 friends: as separate strings those cost some 500 bytes and
+// a dozen allocations a friend, this about half the bytes and none.
 //
 // Reading a position past the end gives "" and writing one there first adds
 // empty texts up to it, as with the program's records whose fields start
 // empty.
 class PackedTexts {
 public:
-    PackedTexts() = default;
+    PackedTexts() noexcept { makeEmpty(); }
     PackedTexts(std::initializer_list<std::string_view> texts);
     // Implicit: rows are often made as a list of strings.
     PackedTexts(const std::vector<std::string>& texts);
 
     PackedTexts(const PackedTexts& other);
     PackedTexts& operator=(const PackedTexts& other);
-    PackedTexts(PackedTexts&&) noexcept = default;
-    PackedTexts& operator=(PackedTexts&&) noexcept = default;
+    PackedTexts(PackedTexts&& other) noexcept;
+    PackedTexts& operator=(PackedTexts&& other) noexcept;
 
     std::size_t size() const;
     bool empty() const { return size() == 0; }
@@ -55,8 +57,16 @@ private:
     std::size_t endSize() const;
     std::size_t headerSize() const;
 
-    // Null for no texts. Otherwise a 4-byte word (the count, with the top bit
-    // set when the end offsets take 4 bytes rather than 2), an end offset per
-    // text counted from the start of the texts, then the texts.
-    std::unique_ptr<char[]> bytes_;
+    // The bytes: in heap_ when set, else in inline_. Their first 4-byte word
+    // holds the count, with the top bit set when the end offsets take 4 bytes
+    // rather than 2 (a count of 0: no texts, and nothing after it); then an
+    // end offset per text counted from the start of the texts, then the texts.
+    const char* data() const { return heap_ ? heap_.get() : inline_; }
+    // Takes other's bytes, leaving it empty.
+    void takeFrom(PackedTexts& other) noexcept;
+    void makeEmpty() noexcept;
+
+    static constexpr std::size_t kInlineBytes = 80;
+    std::unique_ptr<char[]> heap_;
+    alignas(std::uint32_t) char inline_[kInlineBytes];
 };

@@ -1,6 +1,8 @@
 #include "text/sorting.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +123,43 @@ private:
     size_t size_ = 0;
 };
 
+// A key whose unsigned order is the numbers' order (both zeros alike), for
+// finite numbers.
+uint64_t orderedKey(double value) {
+    const auto bits = std::bit_cast<uint64_t>(value == 0 ? 0.0 : value);
+    constexpr uint64_t kSign = uint64_t{1} << 63;
+    return (bits & kSign) != 0 ? ~bits : bits | kSign;
+}
+
+// The rows sorted by their keys, rows of equal keys keeping the order given:
+// a radix sort a byte at a time, from the lowest, leaving out the bytes that
+// every key shares (most of them, for the whole numbers of a money column).
+std::vector<size_t> stableOrderByKey(const std::vector<uint64_t>& keys,
+                                     const std::vector<size_t>& rows) {
+    constexpr int kBytes = 8;
+    std::vector<std::array<size_t, 256>> counts(kBytes);
+    for (auto& count : counts)
+        count.fill(0);
+    for (size_t row : rows) {
+        for (int byte = 0; byte < kBytes; ++byte)
+            ++counts[byte][keys[row] >> (8 * byte) & 0xFF];
+    }
+    std::vector<size_t> order = rows;
+    std::vector<size_t> next(rows.size());
+    for (int byte = 0; byte < kBytes; ++byte) {
+        std::array<size_t, 256>& count = counts[byte];
+        if (std::find(count.begin(), count.end(), rows.size()) != count.end())
+            continue;
+        size_t place = 0;
+        for (size_t& bucket : count)
+            place += std::exchange(bucket, place);
+        for (size_t row : order)
+            next[count[keys[row] >> (8 * byte) & 0xFF]++] = row;
+        order.swap(next);
+    }
+    return order;
+}
+
 // The order that replaying the insertions gives, worked out directly, for
 // numbers whose distinct values all lie more than the tolerance apart: then
 // "equal" means identical and the placed rows stay sorted by value. A row goes
@@ -134,33 +173,29 @@ std::optional<std::vector<size_t>> orderOfSeparateValues(const std::vector<doubl
         if (!std::isfinite(value))
             return std::nullopt;
     }
-    // Rank of each row among the rows of its value: the rows placed in front
-    // count down from 0 in arrival order, the others up from the row count.
-    struct Placed {
-        double value;
-        int64_t rank;
-        size_t row;
-    };
-    std::vector<Placed> placed(values.size());
+    // The rows as each value's rows must read, ready for a sort by value that
+    // keeps equal values in this order: those placed in front, latest first,
+    // then the others in arrival order.
+    std::vector<size_t> inFront;
+    std::vector<size_t> rows;
+    rows.reserve(values.size());
+    std::vector<uint64_t> keys(values.size());
     double smallest = 0;
     double largest = 0;
     for (size_t row = 0; row < values.size(); ++row) {
         const double value = values[row];
-        const bool inFront = row > 0 && value < largest && value <= smallest;
-        const auto index = static_cast<int64_t>(row);
-        placed[row] = {value, inFront ? -index : static_cast<int64_t>(values.size()) + index, row};
+        (row > 0 && value < largest && value <= smallest ? inFront : rows).push_back(row);
+        keys[row] = orderedKey(value);
         smallest = row == 0 ? value : std::min(smallest, value);
         largest = row == 0 ? value : std::max(largest, value);
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return a.value != b.value ? a.value < b.value : a.rank < b.rank;
-    });
-    std::vector<size_t> order(placed.size());
-    for (size_t i = 0; i < placed.size(); ++i) {
-        if (i > 0 && placed[i].value != placed[i - 1].value &&
-            compareValues(placed[i].value, placed[i - 1].value) == 0)
+    rows.insert(rows.begin(), inFront.rbegin(), inFront.rend());
+    std::vector<size_t> order = stableOrderByKey(keys, rows);
+    for (size_t i = 1; i < order.size(); ++i) {
+        const double value = values[order[i]];
+        const double before = values[order[i - 1]];
+        if (value != before && compareValues(value, before) == 0)
             return std::nullopt;
-        order[i] = placed[i].row;
     }
     return order;
 }

@@ -134,6 +134,44 @@ void BM_ReplyAttributes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyAttributes)->Unit(benchmark::kMillisecond);
 
+// The seven attributes read in one pass over each record.
+void BM_ReplyAttributesOnePass(benchmark::State& state) {
+    static constexpr std::string_view kNames[] = {"uin",   "cash", "carprice", "nick",
+                                                  "score", "full", "isDirty"};
+    const std::string local = utf8ToLocal(friendParkReply());
+    const std::vector<std::string_view> records = userPattern().records(local);
+    for (auto _ : state) {
+        size_t total = 0;
+        for (std::string_view record : records) {
+            std::string_view values[std::size(kNames)];
+            attributeValues(record, kNames, values);
+            for (std::string_view value : values)
+                total += value.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(local.size()));
+}
+BENCHMARK(BM_ReplyAttributesOnePass)->Unit(benchmark::kMillisecond);
+
+// The nicknames alone decoded.
+void BM_ReplyNicknames(benchmark::State& state) {
+    const std::string local = utf8ToLocal(friendParkReply());
+    const std::vector<std::string_view> records = userPattern().records(local);
+    std::vector<std::string_view> nicknames;
+    for (std::string_view record : records)
+        nicknames.push_back(textBetweenView(record, "nick=\"", "\""));
+    for (auto _ : state) {
+        size_t total = 0;
+        for (std::string_view nickname : nicknames)
+            total += decodeHexEntities(nickname).size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
+}
+BENCHMARK(BM_ReplyNicknames)->Unit(benchmark::kMillisecond);
+
 // The same with the nicknames decoded, the one attribute that needs it.
 void BM_FriendParkReplyWithNicknames(benchmark::State& state) {
     const std::string& reply = friendParkReply();

@@ -79,20 +79,19 @@ TEST_F(LongFriendList, RanksAsTheListSortWould) {
     const int64_t count = programState().friendCount;
     ASSERT_EQ(count, 6001);
     std::vector<std::string> keys;
-    std::vector<std::string> uins;
+    std::vector<FriendRecord> friends;
     for (int64_t k = 1; k <= count; ++k) {
-        const FriendRecord f = friendAt(programState(), k);
-        keys.emplace_back(friendListCells(f)[kFriendTotalMoney]);
-        uins.push_back(f.uin);
+        friends.push_back(friendAt(programState(), k));
+        keys.emplace_back(friendListCells(friends.back())[kFriendTotalMoney]);
     }
     const std::vector<size_t> order = sortedRowOrder(keys, SortNumber, true, false);
-    ListView& list = main().超级列表框_好友列表;
-    ASSERT_EQ(list.rowCount(), count);
-    ASSERT_EQ(main().超级列表框_设置好友列表.rowCount(), count);
-    for (int row = 0; row < list.rowCount(); ++row) {
-        ASSERT_EQ(list.cellText(row, kFriendUin), uins[order[static_cast<size_t>(row)]]) << row;
-        ASSERT_EQ(main().超级列表框_设置好友列表.cellText(row, kSettingsFriendUin),
-                  uins[static_cast<size_t>(row)]);
+    const std::vector<ListRow>& rows = main().超级列表框_好友列表.rows();
+    const std::vector<ListRow>& settingsRows = main().超级列表框_设置好友列表.rows();
+    ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+    ASSERT_EQ(settingsRows.size(), static_cast<size_t>(count));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        ASSERT_EQ(rows[row].cells, friendListCells(friends[order[row]])) << row;
+        ASSERT_EQ(settingsRows[row].cells, settingsFriendCells(friends[row])) << row;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,34 @@ TEST(TextBetween, ViewPointsIntoTheText) {
     std::string_view value = textBetweenView(reply, "carno=\"", "\"");
     ASSERT_EQ(value, "12");
     EXPECT_EQ(value.data(), reply.data() + 12);
+}
+
+// One pass over a record reads each attribute exactly as cutting between its
+// marker and the next quote does, odd records included: a name that ends
+// another one, a value that ends in a name and "=", no closing quote.
+TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
+    constexpr std::string_view kNames[] = {"uin", "cash", "nick", "isDirty", ""};
+    const std::string_view records[] = {
+        R"(<user uin="10001" cash="12" nick="&#x5F20;" isDirty="0"></user>)",
+        R"(<user xuin="1" uin="2" cash="" nick="a" uin="3">)",
+        R"(<user nick="cash=" cash="5" isDirty="1">)",
+        R"(<user uin="7" nick="unterminated)",
+        R"(<user cash=12 uin="8"="9">)",
+        "",
+        "no attributes at all",
+    };
+    for (std::string_view record : records) {
+        std::string_view values[std::size(kNames)];
+        attributeValues(record, kNames, values);
+        for (size_t k = 0; k < std::size(kNames); ++k) {
+            const std::string marker = std::string(kNames[k]) + "=\"";
+            const std::string_view expected = textBetweenView(record, marker, "\"");
+            EXPECT_EQ(values[k], expected) << record << " / " << kNames[k];
+            if (!expected.empty()) {
+                EXPECT_EQ(values[k].data(), expected.data()) << "a view into the record";
+            }
+        }
+    }
 }
 
 TEST(SplitText, PartsBetweenSeparators) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -22,4 +23,27 @@ TEST(Memory, PreparingABufferKeepsEveryByteAroundAndInside) {
         }
     }
     prepareLargeBuffer(nullptr, size_t{64} << 20);
+}
+
+// A large buffer's room is rounded up to whole huge pages, the allocator's
+// own bytes counted; a small one's is left alone.
+TEST(Memory, LargeBufferCountFillsTheLastHugePage) {
+    constexpr size_t kHuge = size_t{2} << 20;
+    EXPECT_EQ(largeBufferCount(100, 104), 100u);
+    EXPECT_EQ(largeBufferCount(0, 8), 0u);
+    EXPECT_EQ(largeBufferCount(5, 0), 5u);
+    for (size_t itemSize : {size_t{1}, size_t{8}, size_t{88}, size_t{104}, size_t{3000}}) {
+        for (size_t count : {(size_t{4} << 20) / itemSize + 1, size_t{99999}, (size_t{14} << 20) + 7}) {
+            if (count * itemSize < (size_t{4} << 20))
+                continue;
+            const size_t rounded = largeBufferCount(count, itemSize);
+            EXPECT_GE(rounded, count);
+            const size_t bytes = rounded * itemSize;
+            const size_t pages = (count * itemSize + kHuge - 1) / kHuge;
+            EXPECT_LE(bytes + 32, (pages + 1) * kHuge) << itemSize << " x " << count;
+            EXPECT_GT(bytes + 32 + itemSize, ((bytes + 32 + kHuge - 1) / kHuge) * kHuge)
+                << "fills the last huge page: " << itemSize << " x " << count;
+        }
+    }
+    EXPECT_EQ(largeBufferCount(SIZE_MAX / 2, 4), SIZE_MAX / 2) << "no overflow";
 }

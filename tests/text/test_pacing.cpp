@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -47,6 +48,37 @@ TEST_F(PacingTest, HandlerRunInsideThePauseFinishesBeforeItEnds) {
     });
     pauseResponsive(20'000);
     EXPECT_TRUE(buttonHandled);
+}
+
+// Work run off the thread returns only once it is done, the pump running
+// meanwhile; the wake ends the pump's wait as soon as the work is done.
+TEST_F(PacingTest, WorkOffTheThreadRunsWhileThePumpDoes) {
+    std::atomic<bool> woken = false;
+    std::atomic<int> calls = 0;
+    setMessagePump([&](int maxWaitMs) {
+        ++calls;
+        const auto until = Clock::now() + std::chrono::milliseconds(maxWaitMs);
+        while (!woken && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        woken = false;
+    });
+    setMessagePumpWake([&] { woken = true; });
+    std::thread::id worker;
+    bool done = false;
+    const auto start = Clock::now();
+    runOffThread([&] {
+        worker = std::this_thread::get_id();
+        // Long enough for the pump to run meanwhile.
+        while (calls < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        done = true;
+    });
+    EXPECT_TRUE(done);
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_GE(calls, 2);
+    // Without the wake the last wait would run its whole bound each time.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    setMessagePumpWake(nullptr);
 }
 
 } // namespace

@@ -47,3 +47,31 @@ TEST(PackedTexts, SetAndResize) {
     packed.resize(0);
     EXPECT_TRUE(packed.empty());
 }
+
+// Rows on either side of the size kept inside the object copy, move and change
+// alike; a row moved from is empty, and a text taken from the row itself
+// survives a change that moves the row between the two places.
+TEST(PackedTexts, ShortAndLongRowsBehaveAlike) {
+    for (size_t length : {size_t{60}, size_t{69}, size_t{70}, size_t{71}, size_t{200}}) {
+        // Four bytes of count and two per text's end: 10 bytes, then the texts.
+        const std::vector<std::string> texts = {std::string(length, 'a'), "b", "c"};
+        PackedTexts row(texts);
+        PackedTexts copy(row);
+        EXPECT_EQ(copy, row) << length;
+        PackedTexts moved(std::move(copy));
+        EXPECT_TRUE(copy.empty()) << length;
+        EXPECT_EQ(moved.toVector(), texts) << length;
+        PackedTexts assigned{"x"};
+        assigned = std::move(moved);
+        EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(assigned.toVector(), texts) << length;
+        assigned = assigned;
+        EXPECT_EQ(assigned.toVector(), texts) << "self-assignment, " << length;
+        // Growing past the inside room, then shrinking back into it.
+        row.set(1, row[0]);
+        EXPECT_EQ(row[1], texts[0]) << length;
+        row.set(0, "");
+        row.set(1, "d");
+        EXPECT_EQ(row.toVector(), (std::vector<std::string>{"", "d", "c"})) << length;
+    }
+}
