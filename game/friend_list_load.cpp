@@ -5,6 +5,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "game/friends_protocol.h"
 #include "game/records.h"
@@ -36,35 +37,36 @@ void readShared(size_t count, const std::function<void(size_t, size_t)>& read) {
     readRuns();
 }
 
+void emptyRows(std::vector<ListRow>& rows, bool keepRoom) {
+    if (keepRoom)
+        rows.clear();
+    else
+        rows = std::vector<ListRow>();
+}
+
 } // namespace
 
-FriendListLoad friendListLoadOf(std::string page, size_t capacity) {
-    FriendListLoad load(capacity);
+FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
+    FriendListLoad load = std::move(room);
     std::vector<std::string_view> records = friendRecordTextsOf(page);
-    const size_t count = std::min(records.size(), capacity);
+    const size_t count = std::min(records.size(), load.table.capacity());
+    const bool keepRoom = count > 0 && count * 2 >= static_cast<size_t>(load.count);
+    load.table.clear(keepRoom);
+    emptyRows(load.settings, keepRoom);
+    // The former friend list's room takes the new rows in reply order; the
+    // ranked rows get room of their own once the page has gone.
+    std::vector<ListRow> rows = std::exchange(load.ranked, {});
+    emptyRows(rows, keepRoom);
     load.count = static_cast<int64_t>(count);
-    std::vector<size_t> ranking;
-    {
-        std::vector<double> totals(count);
-        readShared(count, [&](size_t begin, size_t end) {
-            for (size_t k = begin; k < end; ++k) {
-                const FriendMoney money = friendMoneyOf(records[k]);
-                totals[k] = friendTotalMoney(money.cash, money.carprice);
-            }
-        });
-        // The order sortListRows gives by total money, richest first.
-        ranking = sortedNumberOrder(totals, false);
-    }
     // Every friend is read once, in reply order, into its table record, its
-    // settings row and its friend row, each written in turn: memory written
-    // in order goes fast, and a list of 100,000 rows is more than the caches
-    // hold.
+    // settings row, its friend row and its total: memory written in order
+    // goes fast, and a list of 100,000 rows is more than the caches hold.
     load.table.createRecords(static_cast<int64_t>(count));
     reserveLarge(load.settings, count);
     load.settings.resize(count);
-    std::vector<ListRow> rows;
     reserveLarge(rows, count);
     rows.resize(count);
+    std::vector<double> totals(count);
     readShared(count, [&](size_t begin, size_t end) {
         std::string nickname;
         for (size_t k = begin; k < end; ++k) {
@@ -72,12 +74,16 @@ FriendListLoad friendListLoadOf(std::string page, size_t capacity) {
             storeFriend(load.table, static_cast<int64_t>(k + 1), f);
             rows[k].cells = friendListCells(f);
             load.settings[k].cells = settingsFriendCells(f);
+            totals[k] = friendTotalMoney(f.cash, f.carprice);
         }
     });
     std::vector<std::string_view>().swap(records);
     std::string().swap(page);
-    // Then the friend rows move into ranking order, each read from where it
-    // lies, asked for a few rows ahead so that the reads overlap.
+    // The order sortListRows gives by total money, richest first; the friend
+    // rows move into it, each read from where it lies, asked for a few rows
+    // ahead so that the reads overlap.
+    const std::vector<size_t> ranking = sortedNumberOrder(totals, false);
+    std::vector<double>().swap(totals);
     reserveLarge(load.ranked, count);
     load.ranked.resize(count);
     readShared(count, [&](size_t begin, size_t end) {

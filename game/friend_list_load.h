@@ -26,7 +26,9 @@ struct FriendListLoad {
     std::vector<ListRow> settings;
 };
 
-// Reads the friend list page (GBK) into a load whose table has the given
-// capacity, freeing the page as soon as it has been read; a long list is read
-// on two threads.
-FriendListLoad friendListLoadOf(std::string page, size_t capacity);
+// Reads the friend list page (GBK), freeing it as soon as it has been read; a
+// long list is read on two threads. The load is made in the room of the
+// former one (its table, whose capacity it keeps, and rows; whatever they
+// hold goes), reused while no more than twice what the new list needs: on a
+// virtual machine fresh memory costs more than filling it.
+FriendListLoad friendListLoadOf(std::string page, FriendListLoad room);

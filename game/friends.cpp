@@ -77,22 +77,30 @@ private:
 
 } // namespace
 
-void fetchFriendList(MainWindow& main) {
+namespace {
+
+// Loads the friend list; room is the friend list's rows taken from it before
+// the request, if any.
+void loadFriendList(MainWindow& main, std::vector<ListRow> room) {
     ProgramState& state = programState();
     const size_t capacity = state.friendTable.capacity();
     FriendListLoad load(capacity);
     {
         GameReply page = getGamePage(kFriendListPath);
-        // The former friends go before the new ones are read, so that the two
-        // are never held at once; until the new ones are in place no friend
-        // is known.
-        state.friendTable.clear();
-        state.friendCount = 0;
-        main.超级列表框_好友列表.clear();
-        main.超级列表框_设置好友列表.clear();
+        // The former friends go before the new ones are read, their room
+        // handed to the new load: the two are never held at once, and until
+        // the new ones are in place no friend is known.
+        FriendListLoad former(capacity);
+        former.table = std::exchange(state.friendTable, RecordTable<16>(capacity));
+        former.count = std::exchange(state.friendCount, 0);
+        std::vector<ListRow> shown = main.超级列表框_好友列表.takeRows();
+        former.ranked = std::move(shown.capacity() >= room.capacity() ? shown : room);
+        former.settings = main.超级列表框_设置好友列表.takeRows();
         // Taking the reply apart runs off the window's thread (texts in, rows
         // out), which meanwhile handles its messages.
-        runOffThread([&] { load = friendListLoadOf(std::move(page).takeText(), capacity); });
+        runOffThread([&] {
+            load = friendListLoadOf(std::move(page).takeText(), std::move(former));
+        });
     }
     state.friendTable = std::move(load.table);
     state.friendCount = load.count;
@@ -101,9 +109,14 @@ void fetchFriendList(MainWindow& main) {
     main.超级列表框_设置好友列表.setRows(std::move(load.settings));
 }
 
+} // namespace
+
+void fetchFriendList(MainWindow& main) {
+    loadFriendList(main, {});
+}
+
 void reloadFriendList(MainWindow& main) {
-    main.超级列表框_好友列表.clear();
-    fetchFriendList(main);
+    loadFriendList(main, main.超级列表框_好友列表.takeRows());
 }
 
 void toggleFriendRanking(MainWindow& main) {

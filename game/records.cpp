@@ -106,13 +106,6 @@ FriendRecord friendRecordOf(std::string_view record) {
     return f;
 }
 
-FriendMoney friendMoneyOf(std::string_view record) {
-    static constexpr std::string_view kNames[] = {"cash", "carprice"};
-    std::string_view values[std::size(kNames)];
-    attributeValues(record, kNames, values);
-    return {values[0], values[1]};
-}
-
 std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
     std::vector<FriendRecord> friends;
     for (std::string_view record : friendRecordTextsOf(page))

@@ -82,13 +82,6 @@ std::vector<std::string_view> friendRecordTextsOf(std::string_view page);
 FriendRecord friendRecordOf(std::string_view record);
 // The same as views into the record, the decoded nickname kept in nickname.
 FriendView friendViewOf(std::string_view record, std::string& nickname);
-// A friend's cash and car value as friendRecordOf reads them (views into the
-// record): what the ranking needs, read ahead of the rest.
-struct FriendMoney {
-    std::string_view cash;
-    std::string_view carprice;
-};
-FriendMoney friendMoneyOf(std::string_view record);
 
 // The friend table of the program-wide state: records 1 to friends.size()
 // are written and friendCount set; friends beyond the table's capacity are

@@ -45,8 +45,15 @@ public:
     // may fill different records of the table at the same time.
     void createRecords(int64_t count);
 
-    // Empties every record (the capacity stays).
-    void clear() { records_ = std::vector<Record>(); }
+    // Empties every record (the capacity stays). With keepRoom the memory the
+    // records took stays the table's, for a table about to be filled with
+    // about as many again; otherwise it goes back.
+    void clear(bool keepRoom = false) {
+        if (keepRoom)
+            records_.clear();
+        else
+            records_ = std::vector<Record>();
+    }
 
 private:
     std::size_t capacity_;

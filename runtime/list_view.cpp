@@ -110,6 +110,14 @@ public:
         endResetModel();
     }
 
+    std::vector<ListRow> take() {
+        beginResetModel();
+        std::vector<ListRow> rows = std::move(rows_);
+        rows_.clear();
+        endResetModel();
+        return rows;
+    }
+
     // Moves the rows into the given order (former indices, each once).
     void reorder(const std::vector<size_t>& order) {
         beginResetModel();
@@ -336,6 +344,10 @@ const std::vector<ListRow>& ListView::rows() const {
 
 void ListView::setRows(std::vector<ListRow> rows) {
     model_->replace(std::move(rows));
+}
+
+std::vector<ListRow> ListView::takeRows() {
+    return model_->take();
 }
 
 bool ListView::reorderRows(const std::vector<size_t>& order) {

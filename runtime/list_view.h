@@ -67,6 +67,9 @@ public:
     // All rows at once, for fast reads and bulk replacement.
     const std::vector<ListRow>& rows() const;
     void setRows(std::vector<ListRow> rows);
+    // Empties the list and hands its rows over, room and all: a list of
+    // 100,000 rows about to be filled again can be made in that room.
+    std::vector<ListRow> takeRows();
     // Puts the rows in a new order, given as former row indices, each once;
     // the rows move whole, in one step. False (and nothing changed) when the
     // order does not name every row exactly once.

@@ -78,7 +78,12 @@ void attributeValues(std::string_view record, std::span<const std::string_view> 
         const std::string_view before = record.substr(0, equals);
         for (size_t k = 0; k < count; ++k) {
             const uint64_t bit = uint64_t{1} << k;
-            if ((missing & bit) == 0 || !before.ends_with(names[k]))
+            // The last letter first: most names differ there, and the whole
+            // comparison is a call of its own.
+            const std::string_view name = names[k];
+            if ((missing & bit) == 0 ||
+                (!name.empty() && (before.empty() || before.back() != name.back())) ||
+                !before.ends_with(name))
                 continue;
             missing &= ~bit;
             const size_t start = equals + 2;

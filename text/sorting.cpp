@@ -131,21 +131,23 @@ uint64_t orderedKey(double value) {
     return (bits & kSign) != 0 ? ~bits : bits | kSign;
 }
 
+// A row and its key, sorted as one.
+struct KeyedRow {
+    uint64_t key;
+    size_t row;
+};
+
 // The rows sorted by their keys, rows of equal keys keeping the order given:
 // a radix sort a byte at a time, from the lowest, leaving out the bytes that
 // every key shares (most of them, for the whole numbers of a money column).
-std::vector<size_t> stableOrderByKey(const std::vector<uint64_t>& keys,
-                                     const std::vector<size_t>& rows) {
+std::vector<size_t> stableOrderByKey(std::vector<KeyedRow> rows) {
     constexpr int kBytes = 8;
-    std::vector<std::array<size_t, 256>> counts(kBytes);
-    for (auto& count : counts)
-        count.fill(0);
-    for (size_t row : rows) {
+    std::array<std::array<size_t, 256>, kBytes> counts{};
+    for (const KeyedRow& row : rows) {
         for (int byte = 0; byte < kBytes; ++byte)
-            ++counts[byte][keys[row] >> (8 * byte) & 0xFF];
+            ++counts[byte][row.key >> (8 * byte) & 0xFF];
     }
-    std::vector<size_t> order = rows;
-    std::vector<size_t> next(rows.size());
+    std::vector<KeyedRow> next(rows.size());
     for (int byte = 0; byte < kBytes; ++byte) {
         std::array<size_t, 256>& count = counts[byte];
         if (std::find(count.begin(), count.end(), rows.size()) != count.end())
@@ -153,10 +155,13 @@ std::vector<size_t> stableOrderByKey(const std::vector<uint64_t>& keys,
         size_t place = 0;
         for (size_t& bucket : count)
             place += std::exchange(bucket, place);
-        for (size_t row : order)
-            next[count[keys[row] >> (8 * byte) & 0xFF]++] = row;
-        order.swap(next);
+        for (const KeyedRow& row : rows)
+            next[count[row.key >> (8 * byte) & 0xFF]++] = row;
+        rows.swap(next);
     }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[i] = rows[i].row;
     return order;
 }
 
@@ -177,20 +182,25 @@ std::optional<std::vector<size_t>> orderOfSeparateValues(const std::vector<doubl
     // keeps equal values in this order: those placed in front, latest first,
     // then the others in arrival order.
     std::vector<size_t> inFront;
-    std::vector<size_t> rows;
+    std::vector<KeyedRow> rows;
     rows.reserve(values.size());
-    std::vector<uint64_t> keys(values.size());
     double smallest = 0;
     double largest = 0;
     for (size_t row = 0; row < values.size(); ++row) {
         const double value = values[row];
-        (row > 0 && value < largest && value <= smallest ? inFront : rows).push_back(row);
-        keys[row] = orderedKey(value);
+        if (row > 0 && value < largest && value <= smallest)
+            inFront.push_back(row);
+        else
+            rows.push_back({orderedKey(value), row});
         smallest = row == 0 ? value : std::min(smallest, value);
         largest = row == 0 ? value : std::max(largest, value);
     }
-    rows.insert(rows.begin(), inFront.rbegin(), inFront.rend());
-    std::vector<size_t> order = stableOrderByKey(keys, rows);
+    std::vector<KeyedRow> front;
+    front.reserve(inFront.size());
+    for (auto row = inFront.rbegin(); row != inFront.rend(); ++row)
+        front.push_back({orderedKey(values[*row]), *row});
+    rows.insert(rows.begin(), front.begin(), front.end());
+    std::vector<size_t> order = stableOrderByKey(std::move(rows));
     for (size_t i = 1; i < order.size(); ++i) {
         const double value = values[order[i]];
         const double before = values[order[i - 1]];
