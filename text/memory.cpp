@@ -9,8 +9,14 @@
 
 namespace {
 
-// Below this a buffer's page faults are not worth a system call.
+// From this size on a buffer has pages of its own (keepLargeBuffersApart),
+// in huge pages where the system offers them.
 constexpr std::size_t kLargeBuffer = 4u << 20;
+// Below this a buffer's page faults are not worth a system call.
+constexpr std::size_t kPopulatedBuffer = 256u << 10;
+// Free heap memory up to this much is kept for the next use rather than
+// handed back (trimWorkingSet).
+constexpr std::size_t kKeptFreeHeap = 16u << 20;
 constexpr std::uintptr_t kPage = 4096;
 constexpr std::uintptr_t kHugePage = 2u << 20;
 
@@ -22,12 +28,24 @@ constexpr int MADV_POPULATE_WRITE = 23;
 } // namespace
 
 void trimWorkingSet() {
-    malloc_trim(0);
+    // Handing free pages back makes their next use fault them in again, one
+    // by one: costly on a virtual machine, and the housekeeping timer runs
+    // several times a second, in the middle of a list's load too. The heap
+    // keeps what a load's working buffers take; more than that goes back.
+    const struct mallinfo2 heap = mallinfo2();
+    if (heap.fordblks > kKeptFreeHeap)
+        malloc_trim(0);
 }
 
 void keepLargeBuffersApart() {
     // Setting the threshold also ends the allocator's own raising of it.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Below it, buffers come from the heap, whose pages have been used before
+    // and cost no fault...
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLargeBuffer));
+    // ...as long as the heap keeps them: by default it gives back its free
+    // top beyond 128 KiB at every free, and a list load's working buffers of
+    // a megabyte or two would fault in afresh each time.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kKeptFreeHeap));
 }
 
 std::size_t largeBufferCount(std::size_t count, std::size_t itemSize) {
@@ -44,17 +62,19 @@ std::size_t largeBufferCount(std::size_t count, std::size_t itemSize) {
 }
 
 void prepareLargeBuffer(void* data, std::size_t size) {
-    if (!data || size < kLargeBuffer)
+    if (!data || size < kPopulatedBuffer)
         return;
     const auto begin = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t end = begin + size;
-    // Huge pages over the whole buffer, the huge pages at either end
-    // included: the advice says only how pages are backed, and changes
-    // nothing in the memory around the buffer (for a buffer of its own pages,
-    // that is the allocator's few bytes in front of it).
-    const std::uintptr_t hugeBegin = begin & ~(kHugePage - 1);
-    const std::uintptr_t hugeEnd = (end + kHugePage - 1) & ~(kHugePage - 1);
-    madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+    if (size >= kLargeBuffer) {
+        // Huge pages over the whole buffer, the huge pages at either end
+        // included: the advice says only how pages are backed, and changes
+        // nothing in the memory around the buffer (for a buffer of its own
+        // pages, that is the allocator's few bytes in front of it).
+        const std::uintptr_t hugeBegin = begin & ~(kHugePage - 1);
+        const std::uintptr_t hugeEnd = (end + kHugePage - 1) & ~(kHugePage - 1);
+        madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+    }
     // Making pages present writes nothing into them, so the partly used pages
     // at either end may be included.
     const std::uintptr_t pagesBegin = begin & ~(kPage - 1);

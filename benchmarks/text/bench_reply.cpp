@@ -202,6 +202,18 @@ void BM_SortFriendsByMoney(benchmark::State& state) {
 }
 BENCHMARK(BM_SortFriendsByMoney)->Unit(benchmark::kMillisecond);
 
+// The same with the totals already numbers, as the friend-list load has them.
+void BM_SortFriendTotals(benchmark::State& state) {
+    std::mt19937 random(3);
+    std::vector<double> totals(kFriends);
+    for (double& total : totals)
+        total = static_cast<double>(random() % 25000000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sortedNumberOrder(totals, false));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
+}
+BENCHMARK(BM_SortFriendTotals)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
