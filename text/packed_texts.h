@@ -9,9 +9,9 @@
 #include <vector>
 
 // A short row of texts kept in one block of bytes: the count, where each text
-// ends, then the texts themselves. A row of up to 80 such bytes (every row of
-// the friend lists, for instance) lies inside the object; a longer one takes
-// one allocation. The friend list holds two rows and a table record for each
+// ends, then the texts themselves. A row of up to 72 such bytes (nearly every
+// row of the friend lists, for instance) lies inside the object; a longer one
+// takes one allocation. The friend list holds two rows and a table record for each
 // of up to 99,999 friends: as separate strings those cost some 500 bytes and
 // a dozen allocations a friend, this about half the bytes and none.
 //
@@ -66,7 +66,7 @@ private:
     void takeFrom(PackedTexts& other) noexcept;
     void makeEmpty() noexcept;
 
-    static constexpr std::size_t kInlineBytes = 80;
+    static constexpr std::size_t kInlineBytes = 72;
     std::unique_ptr<char[]> heap_;
     alignas(std::uint32_t) char inline_[kInlineBytes];
 };

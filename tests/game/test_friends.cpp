@@ -76,6 +76,8 @@ protected:
 
 TEST_F(LongFriendList, RanksAsTheListSortWould) {
     fetchFriendList(main());
+    // The reload takes the friend list's rows and makes the new ones in their room.
+    reloadFriendList(main());
     const int64_t count = programState().friendCount;
     ASSERT_EQ(count, 6001);
     std::vector<std::string> keys;
