@@ -27,6 +27,12 @@ TEST(TextToInteger, TruncatesTheLeadingNumber) {
     EXPECT_EQ(textToInteger(utf8ToLocal("12万3456")), 12);
     EXPECT_EQ(textToInteger("99999999999999999999"), INT64_MAX);
     EXPECT_EQ(textToInteger("x"), 0);
+    // Plain digits, read directly up to 15 of them, give what the number
+    // reading gives, leading zeros and the longest such counts included.
+    for (const char* digits : {"0", "007", "1234567", "999999999999999", "100000000000000",
+                               "9999999999999999", "12345678901234567"}) {
+        EXPECT_EQ(textToInteger(digits), static_cast<int64_t>(textToNumber(digits))) << digits;
+    }
 }
 
 TEST(TextToDateSerial, ReadsTheFormsThisProgramWrites) {
