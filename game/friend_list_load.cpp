@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "game/friends_protocol.h"
 #include "game/records.h"
 #include "text/memory.h"
+#include "text/side_thread.h"
 #include "text/sorting.h"
 
 namespace {
@@ -24,17 +25,17 @@ void readShared(size_t count, const std::function<void(size_t, size_t)>& read) {
         for (size_t begin = next.fetch_add(kRun); begin < count; begin = next.fetch_add(kRun))
             read(begin, std::min(begin + kRun, count));
     };
+    std::optional<SideThread> other;
     if (count > kRun) {
         try {
-            std::thread other(readRuns);
-            readRuns();
-            other.join();
-            return;
+            other.emplace(readRuns);
         } catch (const std::system_error&) {
             // No second thread to be had: this one reads it all.
         }
     }
     readRuns();
+    if (other)
+        other->join();
 }
 
 void emptyRows(std::vector<ListRow>& rows, bool keepRoom) {

@@ -75,10 +75,6 @@ private:
     Clock::time_point shown_;
 };
 
-} // namespace
-
-namespace {
-
 // Loads the friend list; room is the friend list's rows taken from it before
 // the request, if any.
 void loadFriendList(MainWindow& main, std::vector<ListRow> room) {
@@ -98,9 +94,8 @@ void loadFriendList(MainWindow& main, std::vector<ListRow> room) {
         former.settings = main.超级列表框_设置好友列表.takeRows();
         // Taking the reply apart runs off the window's thread (texts in, rows
         // out), which meanwhile handles its messages.
-        runOffThread([&] {
-            load = friendListLoadOf(std::move(page).takeText(), std::move(former));
-        });
+        runOffThread(
+            [&] { load = friendListLoadOf(std::move(page).takeText(), std::move(former)); });
     }
     state.friendTable = std::move(load.table);
     state.friendCount = load.count;

@@ -84,17 +84,12 @@ int64_t totalMoney(std::string_view cash, std::string_view carprice) {
 } // namespace
 
 PackedTexts friendListCells(const FriendView& f) {
-    char total[24];
-    const auto written = std::to_chars(std::begin(total), std::end(total), totalMoney(f.cash, f.carprice));
-    return PackedTexts{f.uin,
-                       f.nick,
-                       f.cash,
-                       f.carprice,
-                       f.score,
-                       f.isDirty == "0" ? words().clean : words().dirty,
-                       "-",
-                       std::string_view(total, static_cast<size_t>(written.ptr - total)),
-                       "-"};
+    char digits[24];
+    const auto written =
+        std::to_chars(std::begin(digits), std::end(digits), totalMoney(f.cash, f.carprice));
+    const std::string_view total(digits, static_cast<size_t>(written.ptr - digits));
+    const std::string_view hygiene = f.isDirty == "0" ? words().clean : words().dirty;
+    return PackedTexts{f.uin, f.nick, f.cash, f.carprice, f.score, hygiene, "-", total, "-"};
 }
 
 double friendTotalMoney(std::string_view cash, std::string_view carprice) {

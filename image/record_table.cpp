@@ -18,8 +18,7 @@ template <std::size_t Fields> bool RecordTable<Fields>::checkIndex(int64_t index
 }
 
 template <std::size_t Fields>
-const typename RecordTable<Fields>::Record*
-RecordTable<Fields>::existing(std::size_t slot) const {
+const typename RecordTable<Fields>::Record* RecordTable<Fields>::existing(std::size_t slot) const {
     return slot < records_.size() ? &records_[slot] : nullptr;
 }
 

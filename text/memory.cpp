@@ -49,7 +49,8 @@ void keepLargeBuffersApart() {
 }
 
 std::size_t largeBufferCount(std::size_t count, std::size_t itemSize) {
-    if (itemSize == 0 || count > (SIZE_MAX - kHugePage) / itemSize || count * itemSize < kLargeBuffer)
+    if (itemSize == 0 || count > (SIZE_MAX - kHugePage) / itemSize ||
+        count * itemSize < kLargeBuffer)
         return count;
     // The allocator puts a few bytes of its own in front of a buffer of its
     // own pages and maps whole pages: room that ends just short of a huge

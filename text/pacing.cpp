@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "text/side_thread.h"
 
 namespace {
 
@@ -63,13 +66,21 @@ void runOffThread(const std::function<void()>& work) {
     // Copied on this thread: the worker must not read the installed one
     // while a handler may replace it.
     const std::function<void()> wake = installedWake();
-    std::thread worker;
+    auto finish = [&] {
+        done = true;
+        if (wake)
+            wake();
+    };
+    std::optional<SideThread> worker;
     try {
-        worker = std::thread([&] {
-            work();
-            done = true;
-            if (wake)
-                wake();
+        worker.emplace([&] {
+            try {
+                work();
+            } catch (...) {
+                finish();
+                throw;
+            }
+            finish();
         });
     } catch (const std::system_error&) {
         work();
@@ -79,5 +90,5 @@ void runOffThread(const std::function<void()>& work) {
     constexpr int kLongestWaitMs = 20;
     while (!done)
         pumpMessages(kLongestWaitMs);
-    worker.join();
+    worker->join();
 }

@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "text/memory.h"
@@ -33,7 +32,8 @@ TEST(Memory, LargeBufferCountFillsTheLastHugePage) {
     EXPECT_EQ(largeBufferCount(0, 8), 0u);
     EXPECT_EQ(largeBufferCount(5, 0), 5u);
     for (size_t itemSize : {size_t{1}, size_t{8}, size_t{88}, size_t{104}, size_t{3000}}) {
-        for (size_t count : {(size_t{4} << 20) / itemSize + 1, size_t{99999}, (size_t{14} << 20) + 7}) {
+        for (size_t count :
+             {(size_t{4} << 20) / itemSize + 1, size_t{99999}, (size_t{14} << 20) + 7}) {
             if (count * itemSize < (size_t{4} << 20))
                 continue;
             const size_t rounded = largeBufferCount(count, itemSize);

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <thread>
 
 #include "text/pacing.h"
@@ -79,6 +80,15 @@ TEST_F(PacingTest, WorkOffTheThreadRunsWhileThePumpDoes) {
     // Without the wake the last wait would run its whole bound each time.
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
     setMessagePumpWake(nullptr);
+}
+
+// What the work throws comes out of runOffThread as if it had run here, and
+// the wait for it still ends.
+TEST_F(PacingTest, WorkOffTheThreadThatThrowsThrowsHere) {
+    setMessagePump([](int maxWaitMs) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxWaitMs, 2)));
+    });
+    EXPECT_THROW(runOffThread([] { throw std::runtime_error("no room"); }), std::runtime_error);
 }
 
 } // namespace

@@ -52,7 +52,8 @@ TEST(PackedTexts, SetAndResize) {
 // alike; a row moved from is empty, and a text taken from the row itself
 // survives a change that moves the row between the two places.
 TEST(PackedTexts, ShortAndLongRowsBehaveAlike) {
-    for (size_t length : {size_t{59}, size_t{60}, size_t{61}, size_t{68}, size_t{69}, size_t{200}}) {
+    for (size_t length :
+         {size_t{59}, size_t{60}, size_t{61}, size_t{68}, size_t{69}, size_t{200}}) {
         // Four bytes of count and two per text's end: 10 bytes, then the texts.
         const std::vector<std::string> texts = {std::string(length, 'a'), "b", "c"};
         PackedTexts row(texts);

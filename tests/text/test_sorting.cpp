@@ -110,12 +110,11 @@ TEST(SortedRowOrder, MatchesInsertingEachKeyWhereCompareCellTextsSays) {
     const std::vector<std::string> nearValues = {
         "1",   "1.00000005", "1.0000001", "1.00000015", "2",  "-3",        "abc",
         "ABC", "Abd",        "0",         "2.5",        "10", "2026-12-12"};
-    const std::vector<std::string> separateValues = {"1",  "2",     "-3", "0",    "",
-                                                     "10", "x",     "7",  "1e3",  "1000",
-                                                     "-0", "12.25", "99", "2026", "2026-12-12",
-                                                     // Keys that differ in their high bytes too.
-                                                     "123456789012", "-98765432109",
-                                                     "4503599627370496", "-1e300", "7e300"};
+    const std::vector<std::string> separateValues = {
+        "1", "2", "-3", "0", "", "10", "x", "7", "1e3", "1000", "-0", "12.25", "99", "2026",
+        "2026-12-12",
+        // Keys that differ in their high bytes too.
+        "123456789012", "-98765432109", "4503599627370496", "-1e300", "7e300"};
     for (const std::vector<std::string>* pool : {&nearValues, &separateValues}) {
         for (int type : {SortNumber, SortText, SortDateTime}) {
             for (bool caseSensitive : {true, false}) {
