@@ -57,6 +57,8 @@ struct FriendView {
     FriendView(const FriendRecord& f)
         : uin(f.uin), cash(f.cash), carprice(f.carprice), nick(f.nick), score(f.score),
           full(f.full), isDirty(f.isDirty) {}
+    // A view of a record about to go would outlive it.
+    FriendView(FriendRecord&&) = delete;
 
     std::string_view uin;
     std::string_view cash;

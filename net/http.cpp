@@ -189,15 +189,18 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata) {
     try {
         exchange->replyHeaders.append(line);
         // A reply that announces its length gets its room at once rather than
-        // growing step by step (the friend list is several megabytes).
+        // growing step by step (the friend list is several megabytes); the
+        // room counts against the group's budget as a whole.
         curl_off_t length = -1;
         if (curl().easy_getinfo(exchange->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T,
                                 &length) == CURLE_OK &&
             length > 0 && static_cast<size_t>(length) <= maxHttpReplyBytes &&
-            exchange->body.capacity() < static_cast<size_t>(length) &&
-            charge(*exchange, static_cast<size_t>(length))) {
-            exchange->body.reserve(largeBufferCount(static_cast<size_t>(length), 1));
-            prepareLargeBuffer(exchange->body.data(), exchange->body.capacity());
+            exchange->body.capacity() < static_cast<size_t>(length)) {
+            const size_t room = largeBufferCount(static_cast<size_t>(length), 1);
+            if (charge(*exchange, room)) {
+                exchange->body.reserve(room);
+                prepareLargeBuffer(exchange->body.data(), exchange->body.capacity());
+            }
         }
     } catch (const std::bad_alloc&) {
         return 0;

@@ -49,14 +49,14 @@ void keepLargeBuffersApart() {
 }
 
 std::size_t largeBufferCount(std::size_t count, std::size_t itemSize) {
-    if (itemSize == 0 || count > (SIZE_MAX - kHugePage) / itemSize ||
-        count * itemSize < kLargeBuffer)
-        return count;
     // The allocator puts a few bytes of its own in front of a buffer of its
     // own pages and maps whole pages: room that ends just short of a huge
     // page boundary makes a mapping of whole huge pages, which the system
     // places on a huge page boundary.
     constexpr std::size_t kAllocatorBytes = 32;
+    if (itemSize == 0 || count > (SIZE_MAX - kHugePage - kAllocatorBytes) / itemSize ||
+        count * itemSize < kLargeBuffer)
+        return count;
     const std::size_t bytes = count * itemSize + kAllocatorBytes;
     const std::size_t mapped = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     return std::max(count, (mapped - kAllocatorBytes) / itemSize);
@@ -69,9 +69,11 @@ void prepareLargeBuffer(void* data, std::size_t size) {
     const std::uintptr_t end = begin + size;
     if (size >= kLargeBuffer) {
         // Huge pages over the whole buffer, the huge pages at either end
-        // included: the advice says only how pages are backed, and changes
-        // nothing in the memory around the buffer (for a buffer of its own
-        // pages, that is the allocator's few bytes in front of it).
+        // included: the advice says only how pages are backed and changes
+        // nothing the memory around the buffer holds. For a buffer of its own
+        // pages that memory is the allocator's few bytes in front of it; for
+        // one the allocator found room for in its heap after all, the heap's
+        // pages around it may come to be backed by huge pages too.
         const std::uintptr_t hugeBegin = begin & ~(kHugePage - 1);
         const std::uintptr_t hugeEnd = (end + kHugePage - 1) & ~(kHugePage - 1);
         madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);

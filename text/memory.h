@@ -12,8 +12,9 @@ void trimWorkingSet();
 // The process's resident memory in bytes (0 where the system does not say).
 std::size_t residentBytes();
 
-// Gives every buffer of 4 MiB or more pages of its own, which go back to the
-// system the moment it is freed. By default the allocator, once such a
+// Has the allocator give buffers of 4 MiB or more pages of their own, which go
+// back to the system the moment they are freed (unless the heap happens to
+// hold that much free room already). By default the allocator, once such a
 // buffer has been freed, takes later ones of that size from its shared heap,
 // where the buffers of a list loaded again and again leave holes that keep
 // the process larger after each load. Smaller buffers come from the heap,

@@ -45,5 +45,7 @@ TEST(Memory, LargeBufferCountFillsTheLastHugePage) {
                 << "fills the last huge page: " << itemSize << " x " << count;
         }
     }
-    EXPECT_EQ(largeBufferCount(SIZE_MAX / 2, 4), SIZE_MAX / 2) << "no overflow";
+    // Counts whose rounding would wrap around are left as they are.
+    for (size_t count : {SIZE_MAX / 2, (SIZE_MAX - (size_t{2} << 20)) / 4, SIZE_MAX / 4 - 1})
+        EXPECT_EQ(largeBufferCount(count, 4), count) << count;
 }
