@@ -52,19 +52,20 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     std::vector<std::string_view> records = friendRecordTextsOf(page);
     const size_t count = std::min(records.size(), load.table.capacity());
     const bool keepRoom = count > 0 && count * 2 >= static_cast<size_t>(load.count);
-    load.table.clear(keepRoom);
-    emptyRows(load.settings, keepRoom);
-    // The former friend list's room takes the new rows in reply order; the
-    // ranked rows get room of their own once the page has gone.
-    std::vector<ListRow> rows = std::exchange(load.ranked, {});
-    emptyRows(rows, keepRoom);
     load.count = static_cast<int64_t>(count);
+    // Three rooms for four lists of rows, each needed at a different time:
+    // the former friend list's room takes the new friend rows in reply
+    // order, the former settings rows' room the ranked ones, and the settings
+    // rows then take the room the friend rows leave.
+    load.table.clear(keepRoom);
+    std::vector<ListRow> rows = std::exchange(load.ranked, {});
+    std::vector<ListRow> ranked = std::exchange(load.settings, {});
+    emptyRows(rows, keepRoom);
+    emptyRows(ranked, keepRoom);
     // Every friend is read once, in reply order, into its table record, its
-    // settings row, its friend row and its total: memory written in order
-    // goes fast, and a list of 100,000 rows is more than the caches hold.
+    // friend row and its total: memory written in order goes fast, and a
+    // list of 100,000 rows is more than the caches hold.
     load.table.createRecords(static_cast<int64_t>(count));
-    reserveLarge(load.settings, count);
-    load.settings.resize(count);
     reserveLarge(rows, count);
     rows.resize(count);
     std::vector<double> totals(count);
@@ -74,7 +75,6 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
             const FriendView f = friendViewOf(records[k], nickname);
             storeFriend(load.table, static_cast<int64_t>(k + 1), f);
             rows[k].cells = friendListCells(f);
-            load.settings[k].cells = settingsFriendCells(f);
             totals[k] = friendTotalMoney(f.cash, f.carprice);
         }
     });
@@ -85,14 +85,25 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     // ahead so that the reads overlap.
     const std::vector<size_t> ranking = sortedNumberOrder(totals, false);
     std::vector<double>().swap(totals);
-    reserveLarge(load.ranked, count);
-    load.ranked.resize(count);
+    reserveLarge(ranked, count);
+    ranked.resize(count);
     readShared(count, [&](size_t begin, size_t end) {
         constexpr size_t kAhead = 16;
         for (size_t rank = begin; rank < end; ++rank) {
             if (rank + kAhead < end)
                 __builtin_prefetch(&rows[ranking[rank + kAhead]]);
-            load.ranked[rank] = std::move(rows[ranking[rank]]);
+            ranked[rank] = std::move(rows[ranking[rank]]);
+        }
+    });
+    load.ranked = std::move(ranked);
+    // The settings rows, in reply order, from the table's records.
+    load.settings = std::move(rows);
+    emptyRows(load.settings, true);
+    load.settings.resize(count);
+    readShared(count, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const FriendView f = friendViewAt(load.table, static_cast<int64_t>(k + 1));
+            load.settings[k].cells = settingsFriendCells(f);
         }
     });
     return load;

@@ -13,6 +13,12 @@ namespace {
 // Fields of a friend record in the program-wide table, from 0.
 enum FriendField { kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty };
 
+FriendRecord copyOf(const FriendView& f) {
+    return FriendRecord{std::string(f.uin),    std::string(f.cash),  std::string(f.carprice),
+                        std::string(f.nick),   std::string(f.score), std::string(f.full),
+                        std::string(f.isDirty)};
+}
+
 ParkedCar parkedCarOf(std::string_view record) {
     ParkedCar car;
     car.carno = attributeOf(record, "carno");
@@ -94,16 +100,7 @@ FriendView friendViewOf(std::string_view record, std::string& nickname) {
 
 FriendRecord friendRecordOf(std::string_view record) {
     std::string nickname;
-    const FriendView view = friendViewOf(record, nickname);
-    FriendRecord f;
-    f.uin = view.uin;
-    f.cash = view.cash;
-    f.carprice = view.carprice;
-    f.nick = std::move(nickname);
-    f.score = view.score;
-    f.full = view.full;
-    f.isDirty = view.isDirty;
-    return f;
+    return copyOf(friendViewOf(record, nickname));
 }
 
 std::vector<FriendRecord> friendRecordsOf(std::string_view page) {
@@ -139,11 +136,9 @@ std::string friendNickOf(const ProgramState& state, std::string_view uin) {
     return {};
 }
 
-FriendRecord friendAt(const ProgramState& state, int64_t k) {
-    FriendRecord f;
-    if (k < 1 || k > state.friendCount)
-        return f;
-    const RecordTable<16>::Record* record = state.friendTable.find(k);
+FriendView friendViewAt(const RecordTable<16>& table, int64_t k) {
+    FriendView f;
+    const RecordTable<16>::Record* record = table.find(k);
     if (!record)
         return f;
     f.uin = (*record)[kUin];
@@ -154,4 +149,10 @@ FriendRecord friendAt(const ProgramState& state, int64_t k) {
     f.full = (*record)[kFull];
     f.isDirty = (*record)[kIsDirty];
     return f;
+}
+
+FriendRecord friendAt(const ProgramState& state, int64_t k) {
+    if (k < 1 || k > state.friendCount)
+        return {};
+    return copyOf(friendViewAt(state.friendTable, k));
 }

@@ -93,6 +93,9 @@ void storeFriendTable(ProgramState& state, const std::vector<FriendRecord>& frie
 // being filled for it), leaving friendCount alone; false beyond the table's
 // capacity.
 bool storeFriend(RecordTable<16>& table, int64_t k, const FriendView& f);
+// Friend k (from 1) of a friend table as views into its record, valid while
+// the record is unchanged; empty fields for a record never written.
+FriendView friendViewAt(const RecordTable<16>& table, int64_t k);
 // The nickname of the first friend of the last load with this account;
 // empty when none has it.
 std::string friendNickOf(const ProgramState& state, std::string_view uin);
