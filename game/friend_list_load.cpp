@@ -98,7 +98,7 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     load.ranked = std::move(ranked);
     // The settings rows, in reply order, from the table's records.
     load.settings = std::move(rows);
-    emptyRows(load.settings, true);
+    load.settings.clear();
     load.settings.resize(count);
     readShared(count, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {

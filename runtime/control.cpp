@@ -163,13 +163,16 @@ void Control::raise() {
 }
 
 void Control::setSpokenContext(const std::string& before, const std::string& after) {
-    if (!widget_)
-        return;
-    QStringList words;
-    for (const std::string* word : {&before, &after})
-        if (!word->empty())
-            words.push_back(toQString(*word));
-    widget_->setAccessibleName(words.join(QLatin1Char(' ')));
+    if (widget_)
+        widget_->setAccessibleName(spokenName({toQString(before), toQString(after)}));
+}
+
+QString Control::spokenName(std::initializer_list<QString> words) {
+    QStringList said;
+    for (const QString& word : words)
+        if (!word.isEmpty())
+            said.push_back(word);
+    return said.join(QLatin1Char(' '));
 }
 
 void EventHandlers::set(int event, EventHandler handler) {

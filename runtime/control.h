@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 
 #include "image/form_layout.h"
 
 class QObject;
+class QString;
 class QWidget;
 
 // What a handler learns about the event that called it.
@@ -103,6 +105,10 @@ protected:
 
     // Called for every mouse press, before the widget handles it.
     virtual void mousePressArrives() {}
+
+    // The name a screen reader says: the words given, the empty ones left
+    // out, a space between the others.
+    static QString spokenName(std::initializer_list<QString> words);
 
 private:
     friend class CommonEventRelay;

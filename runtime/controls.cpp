@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStringList>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -52,13 +51,9 @@ void Label::setSpokenContext(const std::string& before, const std::string& after
 }
 
 void Label::refreshSpokenName() {
-    if (!spoken_)
-        return;
-    QStringList words;
-    for (const QString& word : {toQString(spokenBefore_), label_->text(), toQString(spokenAfter_)})
-        if (!word.isEmpty())
-            words.push_back(word);
-    label_->setAccessibleName(words.join(QLatin1Char(' ')));
+    if (spoken_)
+        label_->setAccessibleName(
+            spokenName({toQString(spokenBefore_), label_->text(), toQString(spokenAfter_)}));
 }
 
 TransparentLabel::TransparentLabel(const ControlLayout& layout, QWidget* parent)

@@ -213,15 +213,15 @@ void QtRuntime::playSound(const std::string& path, bool loop) {
     stopSound();
     // Only the program's own sound files play, and only when no other user
     // can have put them there (runtime/program_module.h).
-    const std::string folder = programLayout().soundFolder + "/";
-    if (folder.size() == 1 || path.compare(0, folder.size(), folder) != 0) {
+    const std::string folder = programLayout().soundFolder;
+    const std::string prefix = folder + "/";
+    if (folder.empty() || !path.starts_with(prefix)) {
         std::fprintf(stderr,
                      "voxa-assistant: %s is not used: it lies outside the program's folder\n",
                      path.c_str());
         return;
     }
-    const std::string file =
-        programFilePath({folder.substr(0, folder.size() - 1), path.substr(folder.size())});
+    const std::string file = programFilePath({folder, path.substr(prefix.size())});
     if (file.empty())
         return;
     if (SoundPlayer* player = soundPlayer())

@@ -1,6 +1,5 @@
 #include "text/numbers.h"
 
-#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <string>
@@ -182,13 +181,8 @@ std::optional<int64_t> decimalDigits(std::string_view text, size_t maxDigits) {
 int64_t textToInteger(std::string_view text) {
     // The common case, a plain count of up to 15 digits, is a whole number a
     // double holds exactly: read directly, it comes out the same.
-    if (!text.empty() && text.size() <= 15 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        int64_t value = 0;
-        for (char c : text)
-            value = value * 10 + (c - '0');
-        return value;
-    }
+    if (const std::optional<int64_t> whole = decimalDigits(text, 15))
+        return *whole;
     return truncateToInteger(textToNumber(text));
 }
 

@@ -31,11 +31,18 @@ private:
     int fd_;
 };
 
+bool ownedByPlayerOrRoot(const struct stat& status) {
+    return status.st_uid == ::geteuid() || status.st_uid == 0;
+}
+
+bool writableByOthers(const struct stat& status) {
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
 // The one rule: only the player (the effective user) or root can have
 // written it. Owned by one of them, and writable by neither group nor others.
 bool isPrivateStatus(const struct stat& status) {
-    return (status.st_uid == ::geteuid() || status.st_uid == 0) &&
-           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ownedByPlayerOrRoot(status) && !writableByOthers(status);
 }
 
 // Why the entry behind `fd` (called `shown`) cannot be trusted; empty when it
@@ -47,9 +54,8 @@ std::string distrust(int fd, const std::string& shown, bool folder) {
     if (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode))
         return shown + (folder ? " is not a folder" : " is not a regular file");
     if (!isPrivateStatus(status))
-        return shown + (status.st_uid != ::geteuid() && status.st_uid != 0
-                            ? " belongs to another user"
-                            : " is writable by other users");
+        return shown + (!ownedByPlayerOrRoot(status) ? " belongs to another user"
+                                                     : " is writable by other users");
     return {};
 }
 
@@ -91,8 +97,8 @@ bool isPrivateFolder(const std::string& folder) {
     for (std::filesystem::path at = above;; at = at.parent_path()) {
         struct stat status {};
         if (::stat(at.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            (status.st_uid != ::geteuid() && status.st_uid != 0) ||
-            ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0))
+            !ownedByPlayerOrRoot(status) ||
+            (writableByOthers(status) && (status.st_mode & S_ISVTX) == 0))
             return false;
         if (at == at.parent_path())
             return true;
