@@ -9,7 +9,6 @@
 
 #include "game/friends_protocol.h"
 #include "game/records.h"
-#include "text/memory.h"
 #include "text/side_thread.h"
 #include "text/sorting.h"
 
@@ -38,13 +37,6 @@ void readShared(size_t count, const std::function<void(size_t, size_t)>& read) {
         other->join();
 }
 
-void emptyRows(std::vector<ListRow>& rows, bool keepRoom) {
-    if (keepRoom)
-        rows.clear();
-    else
-        rows = std::vector<ListRow>();
-}
-
 } // namespace
 
 FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
@@ -53,58 +45,30 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     const size_t count = std::min(records.size(), load.table.capacity());
     const bool keepRoom = count > 0 && count * 2 >= static_cast<size_t>(load.count);
     load.count = static_cast<int64_t>(count);
-    // Three rooms for four lists of rows, each needed at a different time:
-    // the former friend list's room takes the new friend rows in reply
-    // order, the former settings rows' room the ranked ones, and the settings
-    // rows then take the room the friend rows leave.
     load.table.clear(keepRoom);
-    std::vector<ListRow> rows = std::exchange(load.ranked, {});
-    std::vector<ListRow> ranked = std::exchange(load.settings, {});
-    emptyRows(rows, keepRoom);
-    emptyRows(ranked, keepRoom);
-    // Every friend is read once, in reply order, into its table record, its
-    // friend row and its total: memory written in order goes fast, and a
-    // list of 100,000 rows is more than the caches hold.
+    // Every friend is read once, in reply order, into its table record and
+    // its total: memory written in order goes fast, and a list of 100,000
+    // friends is more than the caches hold.
     load.table.createRecords(static_cast<int64_t>(count));
-    reserveLarge(rows, count);
-    rows.resize(count);
     std::vector<double> totals(count);
     readShared(count, [&](size_t begin, size_t end) {
         std::string nickname;
         for (size_t k = begin; k < end; ++k) {
             const FriendView f = friendViewOf(records[k], nickname);
             storeFriend(load.table, static_cast<int64_t>(k + 1), f);
-            rows[k].cells = friendListCells(f);
             totals[k] = friendTotalMoney(f.cash, f.carprice);
         }
     });
     std::vector<std::string_view>().swap(records);
     std::string().swap(page);
-    // The order sortListRows gives by total money, richest first; the friend
-    // rows move into it, each read from where it lies, asked for a few rows
-    // ahead so that the reads overlap.
-    const std::vector<size_t> ranking = sortedNumberOrder(totals, false);
-    std::vector<double>().swap(totals);
-    reserveLarge(ranked, count);
-    ranked.resize(count);
-    readShared(count, [&](size_t begin, size_t end) {
-        constexpr size_t kAhead = 16;
-        for (size_t rank = begin; rank < end; ++rank) {
-            if (rank + kAhead < end)
-                __builtin_prefetch(&rows[ranking[rank + kAhead]]);
-            ranked[rank] = std::move(rows[ranking[rank]]);
-        }
-    });
-    load.ranked = std::move(ranked);
-    // The settings rows, in reply order, from the table's records.
-    load.settings = std::move(rows);
-    load.settings.clear();
-    load.settings.resize(count);
-    readShared(count, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k) {
-            const FriendView f = friendViewAt(load.table, static_cast<int64_t>(k + 1));
-            load.settings[k].cells = settingsFriendCells(f);
-        }
-    });
+    load.ranking = sortedNumberOrder(totals, false);
     return load;
+}
+
+PackedTexts RankedFriendRows::cells(size_t row) const {
+    return friendListCells(friendViewAt(table_, static_cast<int64_t>(ranking_[row]) + 1));
+}
+
+PackedTexts SettingsFriendRows::cells(size_t row) const {
+    return settingsFriendCells(friendViewAt(table_, static_cast<int64_t>(row) + 1));
 }

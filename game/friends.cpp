@@ -1,6 +1,7 @@
 #include "game/friends.h"
 
 #include <chrono>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,43 +76,39 @@ private:
     Clock::time_point shown_;
 };
 
-// Loads the friend list; room is the friend list's rows taken from it before
-// the request, if any.
-void loadFriendList(MainWindow& main, std::vector<ListRow> room) {
+} // namespace
+
+void fetchFriendList(MainWindow& main) {
     ProgramState& state = programState();
     const size_t capacity = state.friendTable.capacity();
     FriendListLoad load(capacity);
     {
         GameReply page = getGamePage(kFriendListPath);
-        // The former friends go before the new ones are read, their room
-        // handed to the new load: the two are never held at once, and until
-        // the new ones are in place no friend is known.
+        // The former friends go before the new ones are read, the lists that
+        // show them first, their table's room handed to the new load: the
+        // two are never held at once, and until the new ones are in place no
+        // friend is known.
+        main.超级列表框_好友列表.clear();
+        main.超级列表框_设置好友列表.clear();
         FriendListLoad former(capacity);
         former.table = std::exchange(state.friendTable, RecordTable<16>(capacity));
         former.count = std::exchange(state.friendCount, 0);
-        std::vector<ListRow> shown = main.超级列表框_好友列表.takeRows();
-        former.ranked = std::move(shown.capacity() >= room.capacity() ? shown : room);
-        former.settings = main.超级列表框_设置好友列表.takeRows();
-        // Taking the reply apart runs off the window's thread (texts in, rows
-        // out), which meanwhile handles its messages.
+        // Taking the reply apart runs off the window's thread (texts in, a
+        // table out), which meanwhile handles its messages.
         runOffThread(
             [&] { load = friendListLoadOf(std::move(page).takeText(), std::move(former)); });
     }
     state.friendTable = std::move(load.table);
     state.friendCount = load.count;
-    main.超级列表框_好友列表.setRows(std::move(load.ranked));
-    pumpMessages(0);
-    main.超级列表框_设置好友列表.setRows(std::move(load.settings));
-}
-
-} // namespace
-
-void fetchFriendList(MainWindow& main) {
-    loadFriendList(main, {});
+    // Both lists show their rows from the table as they are drawn.
+    main.超级列表框_好友列表.setRowSource(
+        std::make_unique<RankedFriendRows>(state.friendTable, std::move(load.ranking)));
+    main.超级列表框_设置好友列表.setRowSource(std::make_unique<SettingsFriendRows>(
+        state.friendTable, static_cast<size_t>(state.friendCount)));
 }
 
 void reloadFriendList(MainWindow& main) {
-    loadFriendList(main, main.超级列表框_好友列表.takeRows());
+    fetchFriendList(main);
 }
 
 void toggleFriendRanking(MainWindow& main) {

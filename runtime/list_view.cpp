@@ -64,7 +64,8 @@ QIcon defaultIcon(int index) {
 
 } // namespace
 
-// Holds the rows as GBK texts; Qt strings are made only for the cells drawn.
+// Holds the rows as GBK texts, or a source that makes them; Qt strings are
+// made only for the cells drawn.
 class ListModel : public QAbstractTableModel {
 public:
     ListModel(const std::vector<ListColumn>& columns, QObject* parent)
@@ -77,18 +78,33 @@ public:
     }
 
     int columns() const { return static_cast<int>(titles_.size()); }
-    int rows() const { return static_cast<int>(rows_.size()); }
+    int rows() const { return static_cast<int>(source_ ? source_->size() : rows_.size()); }
     bool hasRow(int row) const { return row >= 0 && row < rows(); }
     bool hasCell(int row, int column) const {
         return hasRow(row) && column >= 0 && column < columns();
     }
-    const std::vector<ListRow>& allRows() const { return rows_; }
-    const ListRow& row(int row) const { return rows_[static_cast<size_t>(row)]; }
+    const std::vector<ListRow>& allRows() {
+        makeSourceRows();
+        return rows_;
+    }
+    // A row for reading, valid until another row is read or the rows change.
+    // A source's row is made once for all the cells of it that are read in a
+    // row, as drawing reads them.
+    const ListRow& row(int row) const {
+        if (!source_)
+            return rows_[static_cast<size_t>(row)];
+        if (madeRow_ != row) {
+            made_.cells = source_->cells(static_cast<size_t>(row));
+            madeRow_ = row;
+        }
+        return made_;
+    }
     const QString& title(int column) const { return titles_[static_cast<size_t>(column)]; }
 
     int insert(int at, ListRow row) {
         if (at < 0 || at > rows())
             at = rows();
+        makeSourceRows();
         row.cells.resize(static_cast<size_t>(columns()));
         beginInsertRows(QModelIndex(), at, at);
         rows_.insert(rows_.begin() + at, std::move(row));
@@ -97,6 +113,7 @@ public:
     }
 
     void remove(int at) {
+        makeSourceRows();
         beginRemoveRows(QModelIndex(), at, at);
         rows_.erase(rows_.begin() + at);
         endRemoveRows();
@@ -106,11 +123,21 @@ public:
         for (ListRow& row : rows)
             row.cells.resize(static_cast<size_t>(columns()));
         beginResetModel();
+        dropSource();
         rows_ = std::move(rows);
         endResetModel();
     }
 
+    void show(std::unique_ptr<const ListRowSource> source) {
+        beginResetModel();
+        std::vector<ListRow>().swap(rows_);
+        dropSource();
+        source_ = std::move(source);
+        endResetModel();
+    }
+
     std::vector<ListRow> take() {
+        makeSourceRows();
         beginResetModel();
         std::vector<ListRow> rows = std::move(rows_);
         rows_.clear();
@@ -120,6 +147,7 @@ public:
 
     // Moves the rows into the given order (former indices, each once).
     void reorder(const std::vector<size_t>& order) {
+        makeSourceRows();
         beginResetModel();
         std::vector<ListRow> moved;
         moved.reserve(order.size());
@@ -130,14 +158,19 @@ public:
     }
 
     void setCell(int row, int column, const std::string& text) {
+        makeSourceRows();
         rows_[static_cast<size_t>(row)].cells.set(static_cast<size_t>(column), text);
         const QModelIndex at = index(row, column);
         emit dataChanged(at, at, {Qt::DisplayRole});
     }
 
-    void setValue(int row, int64_t value) { rows_[static_cast<size_t>(row)].value = value; }
+    void setValue(int row, int64_t value) {
+        makeSourceRows();
+        rows_[static_cast<size_t>(row)].value = value;
+    }
 
     void setIcon(int row, int icon) {
+        makeSourceRows();
         rows_[static_cast<size_t>(row)].icon = icon;
         const QModelIndex at = index(row, 0);
         emit dataChanged(at, at, {Qt::DecorationRole});
@@ -145,7 +178,7 @@ public:
 
     int addIcon(const QIcon& icon) {
         icons_.push_back(icon);
-        if (!rows_.empty())
+        if (rows() > 0)
             emit dataChanged(index(0, 0), index(rows() - 1, 0), {Qt::DecorationRole});
         return static_cast<int>(icons_.size()) - 1;
     }
@@ -194,6 +227,27 @@ public:
     }
 
 private:
+    // The source's rows made into rows of the list's own, the source let go:
+    // the rows are the same, so the view is not told.
+    void makeSourceRows() {
+        if (!source_)
+            return;
+        const size_t count = source_->size();
+        std::vector<ListRow> rows(count);
+        for (size_t row = 0; row < count; ++row) {
+            rows[row].cells = source_->cells(row);
+            rows[row].cells.resize(static_cast<size_t>(columns()));
+        }
+        rows_ = std::move(rows);
+        dropSource();
+    }
+
+    void dropSource() {
+        source_.reset();
+        made_ = ListRow();
+        madeRow_ = -1;
+    }
+
     QVariant iconAt(int icon) const {
         if (icons_.empty())
             return defaultIcon(icon);
@@ -205,6 +259,10 @@ private:
     std::vector<QString> titles_;
     std::vector<Qt::Alignment> alignments_;
     std::vector<ListRow> rows_;
+    std::unique_ptr<const ListRowSource> source_;
+    // The source's row read last, and its index (-1 for none).
+    mutable ListRow made_;
+    mutable int madeRow_ = -1;
     std::vector<QIcon> icons_;
 };
 
@@ -344,6 +402,13 @@ const std::vector<ListRow>& ListView::rows() const {
 
 void ListView::setRows(std::vector<ListRow> rows) {
     model_->replace(std::move(rows));
+}
+
+void ListView::setRowSource(std::unique_ptr<const ListRowSource> source) {
+    if (source)
+        model_->show(std::move(source));
+    else
+        model_->replace({});
 }
 
 std::vector<ListRow> ListView::takeRows() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,19 @@ struct ListRow {
     PackedTexts cells;
     int64_t value = 0;
     int icon = -1;
+};
+
+// Rows a list shows without holding them: each row's cells are made when the
+// row is read, for drawing or by the program. A list of 100,000 rows shows
+// some twenty at a time, and making every row up front costs more than
+// reading the data they come from. Rows of a source have no value (0) and no
+// icon (-1).
+class ListRowSource {
+public:
+    virtual ~ListRowSource() = default;
+    virtual size_t size() const = 0;
+    // The cells of a row below size().
+    virtual PackedTexts cells(size_t row) const = 0;
 };
 
 // A list of rows in columns, as the game's lists show them. Rows and columns
@@ -67,6 +82,11 @@ public:
     // All rows at once, for fast reads and bulk replacement.
     const std::vector<ListRow>& rows() const;
     void setRows(std::vector<ListRow> rows);
+    // Shows the source's rows in place of the list's own, each made when it
+    // is read. The first change to the list (a row added, removed, written or
+    // sorted, or rows() asked for) makes them all and lets the source go, so
+    // that everything else behaves as with rows of its own.
+    void setRowSource(std::unique_ptr<const ListRowSource> source);
     // Empties the list and hands its rows over, room and all: a list of
     // 100,000 rows about to be filled again can be made in that room.
     std::vector<ListRow> takeRows();

@@ -38,11 +38,13 @@ void expectLoadOf(const std::string& page, const FriendListLoad& load) {
     for (const FriendRecord& f : friends)
         totals.emplace_back(friendListCells(f)[kFriendTotalMoney]);
     const std::vector<size_t> order = sortedRowOrder(totals, SortNumber, true, false);
-    ASSERT_EQ(load.ranked.size(), friends.size());
-    ASSERT_EQ(load.settings.size(), friends.size());
+    const RankedFriendRows ranked(load.table, load.ranking);
+    const SettingsFriendRows settings(load.table, static_cast<size_t>(load.count));
+    ASSERT_EQ(ranked.size(), friends.size());
+    ASSERT_EQ(settings.size(), friends.size());
     for (size_t row = 0; row < friends.size(); ++row) {
-        ASSERT_EQ(load.ranked[row].cells, friendListCells(friends[order[row]])) << row;
-        ASSERT_EQ(load.settings[row].cells, settingsFriendCells(friends[row])) << row;
+        ASSERT_EQ(ranked.cells(row), friendListCells(friends[order[row]])) << row;
+        ASSERT_EQ(settings.cells(row), settingsFriendCells(friends[row])) << row;
         ASSERT_EQ(load.table.field(static_cast<int64_t>(row + 1), 0), friends[row].uin) << row;
         ASSERT_EQ(load.table.field(static_cast<int64_t>(row + 1), 3), friends[row].nick) << row;
     }
@@ -69,8 +71,7 @@ TEST(FriendListLoad, StopsAtTheTableCapacity) {
     const std::string page = friendListPage(30, 5);
     const FriendListLoad load = friendListLoadOf(page, FriendListLoad(20));
     EXPECT_EQ(load.count, 20);
-    EXPECT_EQ(load.ranked.size(), 20u);
-    EXPECT_EQ(load.settings.size(), 20u);
+    EXPECT_EQ(load.ranking.size(), 20u);
     EXPECT_EQ(load.table.field(20, 0), "200019");
 }
 

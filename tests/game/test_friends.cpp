@@ -76,7 +76,7 @@ protected:
 
 TEST_F(LongFriendList, RanksAsTheListSortWould) {
     fetchFriendList(main());
-    // The reload takes the friend list's rows and makes the new ones in their room.
+    // The reload replaces what the first load showed, the table made in its room.
     reloadFriendList(main());
     const int64_t count = programState().friendCount;
     ASSERT_EQ(count, 6001);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include <QAbstractItemModel>
 #include <QContextMenuEvent>
@@ -83,6 +85,58 @@ TEST_F(ListViewTest, RowsGrowShrinkAndIgnoreOutsideAccess) {
     list->clear();
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(list->selectedRow(), -1);
+}
+
+// Rows of two cells, the row number and ten times it, counting the rows it
+// makes.
+class CountingRows : public ListRowSource {
+public:
+    CountingRows(size_t count, int& made) : count_(count), made_(made) {}
+    size_t size() const override { return count_; }
+    PackedTexts cells(size_t row) const override {
+        ++made_;
+        return {std::to_string(row), std::to_string(row * 10)};
+    }
+
+private:
+    size_t count_;
+    int& made_;
+};
+
+// A source's rows are made as they are read, drawing included, and read as
+// rows of the list's own; the first change makes them all the list's own,
+// and new rows let the source go.
+TEST_F(ListViewTest, SourceRowsAreMadeWhenReadAndBecomeTheListsOwnOnAChange) {
+    int made = 0;
+    list->setRowSource(std::make_unique<CountingRows>(100000, made));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->rowCount(), 100000);
+    EXPECT_GT(made, 0) << "the rows in sight are drawn";
+    EXPECT_LT(made, 1000) << "the others are not made";
+    QAbstractItemModel* model = list->view()->model();
+    EXPECT_EQ(model->data(model->index(99999, 1)).toString(), QStringLiteral("999990"));
+    EXPECT_EQ(list->cellText(5, 0), "5");
+    EXPECT_EQ(list->cellText(5, 3), "") << "a cell the source does not make";
+    EXPECT_EQ(list->cellText(100000, 0), "");
+    EXPECT_EQ(list->rowValue(5), 0);
+    EXPECT_EQ(list->rowIcon(5), -1);
+
+    list->setCellText(7, 1, "x");
+    EXPECT_EQ(list->cellText(7, 1), "x");
+    EXPECT_EQ(list->cellText(8, 1), "80");
+    ASSERT_EQ(list->rows().size(), 100000u);
+    EXPECT_EQ(list->rows()[99999].cells.size(), 4u) << "as many cells as columns";
+    made = 0;
+    EXPECT_EQ(list->cellText(9, 1), "90");
+    EXPECT_EQ(made, 0) << "read from the list's own rows";
+
+    list->setRowSource(std::make_unique<CountingRows>(3, made));
+    EXPECT_EQ(list->addRow({"z"}), 3);
+    EXPECT_EQ(list->cellText(2, 1), "20");
+    list->setRowSource(std::make_unique<CountingRows>(3, made));
+    list->setRows({ListRow{{"a"}, 0, -1}});
+    EXPECT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->cellText(0, 0), "a");
 }
 
 TEST_F(ListViewTest, ShowsGbkCellsAsTheirCharacters) {
