@@ -117,7 +117,7 @@ bool storeFriend(RecordTable<16>& table, int64_t k, const FriendView& f) {
     if (!record)
         return false;
     // In field order: kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty.
-    *record = PackedTexts{f.uin, f.cash, f.carprice, f.nick, f.score, f.full, f.isDirty};
+    record->assign({f.uin, f.cash, f.carprice, f.nick, f.score, f.full, f.isDirty});
     return true;
 }
 

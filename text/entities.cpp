@@ -48,26 +48,44 @@ void appendUnitToLocal(char16_t unit, std::string& out) {
             entry |= static_cast<uint32_t>(static_cast<unsigned char>(local[k])) << (8 * k);
         known[unit].store(entry, std::memory_order_relaxed);
     }
-    const char bytes[2] = {static_cast<char>(entry & 0xFF), static_cast<char>(entry >> 8 & 0xFF)};
-    out.append(bytes, entry >> 16 & 0x3);
+    // Byte by byte: a library copy of one or two bytes costs more than they do.
+    const uint32_t size = entry >> 16 & 0x3;
+    if (size > 0)
+        out.push_back(static_cast<char>(entry & 0xFF));
+    if (size > 1)
+        out.push_back(static_cast<char>(entry >> 8 & 0xFF));
+}
+
+// A unit reference's value: printable ASCII as its byte, anything else by
+// the remembered characters.
+void appendUnit(uint32_t value, std::string& out) {
+    if (value > 0 && value < 0x80)
+        out.push_back(static_cast<char>(value));
+    else
+        appendUnitToLocal(static_cast<char16_t>(value), out);
+}
+
+// Four hexadecimal digits at `digits`, read into value; false when one is
+// no such digit.
+bool fourHexDigits(const char* digits, uint32_t& value) {
+    value = 0;
+    for (int k = 0; k < 4; ++k) {
+        const int digit = hexDigitValue(digits[k]);
+        if (digit < 0)
+            return false;
+        value = value << 4 | static_cast<uint32_t>(digit);
+    }
+    return true;
 }
 
 // The four characters of a unit reference: the common case, four hexadecimal
 // digits, goes straight to the remembered characters.
 void appendUnitReference(std::string_view digits, std::string& out) {
     uint32_t value = 0;
-    for (char c : digits) {
-        const int digit = hexDigitValue(c);
-        if (digit < 0) {
-            out.append(hexCodeToLocalChar(digits));
-            return;
-        }
-        value = value << 4 | static_cast<uint32_t>(digit);
-    }
-    if (value > 0 && value < 0x80)
-        out.push_back(static_cast<char>(value));
+    if (fourHexDigits(digits.data(), value))
+        appendUnit(value, out);
     else
-        appendUnitToLocal(static_cast<char16_t>(value), out);
+        out.append(hexCodeToLocalChar(digits));
 }
 
 } // namespace
@@ -84,6 +102,25 @@ std::string decodeHexEntities(std::string_view text) {
     out.append(text.substr(0, marker));
     while (marker != std::string_view::npos) {
         size_t start = marker + kMarker.size();
+        // The common reference, four hexadecimal digits and ";", read in
+        // place: no marker can begin inside it, and a nickname's next
+        // reference mostly follows right after it.
+        uint32_t value = 0;
+        if (start + 5 <= text.size() && text[start + 4] == ';' &&
+            fourHexDigits(text.data() + start, value)) {
+            appendUnit(value, out);
+            const size_t after = start + 5;
+            if (after == text.size())
+                break;
+            if (text.substr(after, kMarker.size()) == kMarker) {
+                marker = after;
+                continue;
+            }
+            marker = text.find(kMarker, after);
+            out.append(
+                text.substr(after, marker == std::string_view::npos ? marker : marker - after));
+            continue;
+        }
         size_t next = text.find(kMarker, start);
         std::string_view piece =
             text.substr(start, next == std::string_view::npos ? next : next - start);

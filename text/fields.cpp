@@ -1,7 +1,12 @@
 #include "text/fields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "text/encoding.h"
 
@@ -67,25 +72,115 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
     return rest.substr(0, q);
 }
 
+namespace {
+
+// The positions of "=\"" in a text, values included, in order. Sixteen
+// positions are looked at a time where the processor can: a friend list's
+// records are read for some nine attributes each, which lie only a few bytes
+// apart, and a library search per attribute costs more than the search.
+class AttributeMarkers {
+public:
+    explicit AttributeMarkers(std::string_view text) : bytes_(text.data()), size_(text.size()) {}
+
+    // The next marker's position; npos after the last.
+    size_t next() {
+        for (;;) {
+            if (found_ != 0) {
+                const size_t at = block_ + static_cast<size_t>(std::countr_zero(found_));
+                found_ &= found_ - 1;
+                return at;
+            }
+#if defined(__SSE2__)
+            // Each block of 16 positions reads the byte after it too.
+            if (ahead_ + 17 <= size_) {
+                block_ = ahead_;
+                ahead_ += 16;
+                const auto* at = reinterpret_cast<const __m128i*>(bytes_ + block_);
+                const __m128i here = _mm_loadu_si128(at);
+                const __m128i next =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + block_ + 1));
+                found_ = static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('=')),
+                                                    _mm_cmpeq_epi8(next, _mm_set1_epi8('"')))));
+                continue;
+            }
+#endif
+            for (; ahead_ + 1 < size_; ++ahead_) {
+                if (bytes_[ahead_] == '=' && bytes_[ahead_ + 1] == '"')
+                    return ahead_++;
+            }
+            return std::string_view::npos;
+        }
+    }
+
+private:
+    const char* bytes_;
+    size_t size_;
+    size_t block_ = 0;   // where the markers in found_ count from
+    unsigned found_ = 0; // one bit per marker of the block not yet returned
+    size_t ahead_ = 0;   // the first position not yet looked at
+};
+
+// Bit k set for every byte k of word that equals letter's repeated word
+// (byte 0 lowest), and possibly for bytes above such a byte: a quick filter
+// whose every hit is checked.
+unsigned lettersIn(uint64_t word, uint64_t letters) {
+    constexpr uint64_t kLow = 0x0101010101010101u;
+    constexpr uint64_t kHigh = 0x8080808080808080u;
+    const uint64_t x = word ^ letters;
+    const uint64_t zero = (x - kLow) & ~x & kHigh;
+    // The eight high bits gathered into one byte.
+    return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
+}
+
+bool endsWith(std::string_view text, std::string_view name) {
+    if (name.size() > text.size())
+        return false;
+    const char* end = text.data() + text.size();
+    for (size_t k = 1; k <= name.size(); ++k) {
+        if (end[-static_cast<std::ptrdiff_t>(k)] != name[name.size() - k])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void attributeValues(std::string_view record, std::span<const std::string_view> names,
                      std::span<std::string_view> values) {
     // One bit per name still looked for; a record is read for at most 64.
     const size_t count = std::min<size_t>({names.size(), values.size(), 64});
     std::fill(values.begin(), values.end(), std::string_view());
     uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    for (size_t equals = record.find("=\""); missing != 0 && equals != std::string_view::npos;
-         equals = record.find("=\"", equals + 1)) {
+    // The names' last letters, eight to a word, checked first: most markers
+    // end no name still looked for, which is seen without reading the names.
+    // An empty name ends every text; it gets no letter and is always looked at.
+    uint64_t lastLetters[8] = {};
+    uint64_t empty = 0;
+    for (size_t k = 0; k < count; ++k) {
+        if (names[k].empty())
+            empty |= uint64_t{1} << k;
+        else
+            lastLetters[k / 8] |= uint64_t{static_cast<unsigned char>(names[k].back())}
+                                  << (8 * (k % 8));
+    }
+    const size_t words = (count + 7) / 8;
+    AttributeMarkers markers(record);
+    for (size_t equals = markers.next(); missing != 0 && equals != std::string_view::npos;
+         equals = markers.next()) {
         const std::string_view before = record.substr(0, equals);
-        for (size_t k = 0; k < count; ++k) {
-            const uint64_t bit = uint64_t{1} << k;
-            // The last letter first: most names differ there, and the whole
-            // comparison is a call of its own.
-            const std::string_view name = names[k];
-            if ((missing & bit) == 0 ||
-                (!name.empty() && (before.empty() || before.back() != name.back())) ||
-                !before.ends_with(name))
+        uint64_t candidates = empty;
+        if (equals > 0) {
+            const uint64_t letter =
+                uint64_t{static_cast<unsigned char>(record[equals - 1])} * 0x0101010101010101u;
+            for (size_t w = 0; w < words; ++w)
+                candidates |= uint64_t{lettersIn(lastLetters[w], letter)} << (8 * w);
+        }
+        for (candidates &= missing; candidates != 0; candidates &= candidates - 1) {
+            const size_t k = static_cast<size_t>(std::countr_zero(candidates));
+            if (!endsWith(before, names[k]))
                 continue;
-            missing &= ~bit;
+            missing &= ~(uint64_t{1} << k);
             const size_t start = equals + 2;
             const size_t end = record.find('"', start);
             if (end != std::string_view::npos)

@@ -5,8 +5,17 @@
 
 // Hexadecimal digits, both ways.
 
-// The value of a hexadecimal digit, -1 for any other character.
-int hexDigitValue(char c);
+// The value of a hexadecimal digit, -1 for any other character. Inline: a
+// friend list's nicknames hold some 400,000 digits.
+inline int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 enum class HexCase { Upper, Lower };
 

@@ -18,6 +18,26 @@ template <typename T> void writeAt(char* bytes, std::size_t offset, T value) {
     std::memcpy(bytes + offset, &value, sizeof value);
 }
 
+// Copies a text into a row being made. Most are a few bytes long, for which
+// a library call costs more than the copy: up to 16 bytes go as two
+// overlapping words.
+void copyText(char* to, std::string_view text) {
+    const std::size_t size = text.size();
+    const char* from = text.data();
+    if (size >= 8 && size <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 16) {
+        std::memcpy(to, from, size);
+    } else {
+        for (std::size_t k = 0; k < size; ++k)
+            to[k] = from[k];
+    }
+}
+
 } // namespace
 
 template <class Texts> void PackedTexts::pack(const Texts& texts) {
@@ -47,9 +67,7 @@ template <class Texts> void PackedTexts::pack(const Texts& texts) {
     for (std::string_view text : texts) {
         if (position == count)
             break;
-        // An empty view may carry no address, which memcpy must not get.
-        if (!text.empty())
-            std::memcpy(bytes + header + end, text.data(), text.size());
+        copyText(bytes + header + end, text);
         end += text.size();
         const std::size_t at = kCountSize + endSize * position++;
         if (wide)
@@ -61,12 +79,17 @@ template <class Texts> void PackedTexts::pack(const Texts& texts) {
         heap_ = std::move(longRow);
     } else {
         heap_.reset();
-        std::memcpy(inline_, shortRow, total);
+        // The whole inline room, a copy of fixed size, past the row's end too.
+        std::memcpy(inline_, shortRow, kInlineBytes);
     }
 }
 
 PackedTexts::PackedTexts(std::initializer_list<std::string_view> texts) {
     makeEmpty();
+    pack(texts);
+}
+
+void PackedTexts::assign(std::initializer_list<std::string_view> texts) {
     pack(texts);
 }
 
@@ -113,8 +136,8 @@ void PackedTexts::takeFrom(PackedTexts& other) noexcept {
         heap_ = std::move(other.heap_);
     } else {
         heap_.reset();
-        const std::string_view bytes = other.bytes();
-        std::memcpy(inline_, other.inline_, std::max(bytes.size(), kCountSize));
+        // The whole inline room, a copy of fixed size, past the row's end too.
+        std::memcpy(inline_, other.inline_, kInlineBytes);
     }
     other.makeEmpty();
 }

@@ -30,6 +30,9 @@ public:
     PackedTexts(PackedTexts&& other) noexcept;
     PackedTexts& operator=(PackedTexts&& other) noexcept;
 
+    // The texts replaced by these, packed in place.
+    void assign(std::initializer_list<std::string_view> texts);
+
     std::size_t size() const;
     bool empty() const { return size() == 0; }
 

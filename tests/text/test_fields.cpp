@@ -39,9 +39,10 @@ TEST(TextBetween, ViewPointsIntoTheText) {
 
 // One pass over a record reads each attribute exactly as cutting between its
 // marker and the next quote does, odd records included: a name that ends
-// another one, a value that ends in a name and "=", no closing quote.
+// another one (or several), a value that ends in a name and "=", no closing
+// quote.
 TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
-    constexpr std::string_view kNames[] = {"uin", "cash", "nick", "isDirty", ""};
+    constexpr std::string_view kNames[] = {"uin", "cash", "nick", "isDirty", "", "in", "sh"};
     const std::string_view records[] = {
         R"(<user uin="10001" cash="12" nick="&#x5F20;" isDirty="0"></user>)",
         R"(<user xuin="1" uin="2" cash="" nick="a" uin="3">)",
@@ -51,7 +52,14 @@ TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
         "",
         "no attributes at all",
     };
+    // Each record also behind up to 16 spaces, so that every marker lies at
+    // every place of a block of 16 bytes, its end and the record's end included.
+    std::vector<std::string> shifted;
     for (std::string_view record : records) {
+        for (size_t pad = 0; pad <= 16; ++pad)
+            shifted.push_back(std::string(pad, ' ') + std::string(record));
+    }
+    for (std::string_view record : shifted) {
         std::string_view values[std::size(kNames)];
         attributeValues(record, kNames, values);
         for (size_t k = 0; k < std::size(kNames); ++k) {

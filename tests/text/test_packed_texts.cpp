@@ -24,6 +24,22 @@ TEST(PackedTexts, HoldsTextsOfEveryLength) {
     EXPECT_EQ(copied, PackedTexts(wide));
     EXPECT_FALSE(copied == packed);
     EXPECT_EQ(PackedTexts(), PackedTexts(std::vector<std::string>{}));
+    // Every short length, each text's bytes its own, written after others
+    // of every length: short texts are copied in overlapping words.
+    for (size_t length = 0; length <= 20; ++length) {
+        std::vector<std::string> row;
+        for (size_t before = 0; before <= 3; ++before) {
+            row.push_back(std::string(before, '-'));
+            std::string text;
+            for (size_t k = 0; k < length; ++k)
+                text.push_back(static_cast<char>('A' + k));
+            row.push_back(text);
+        }
+        PackedTexts assigned;
+        assigned.assign({row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]});
+        EXPECT_EQ(assigned.toVector(), row) << length;
+        EXPECT_EQ(PackedTexts(row).toVector(), row) << length;
+    }
 }
 
 // Writing one text leaves the others whole; writing past the end pads with
