@@ -65,8 +65,30 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     return load;
 }
 
+// Friend `row` of the ranking, from the table. Ranked rows lie all over the
+// table, each a read from memory rather than the caches: the records a few
+// rows on are asked for now, so that a read down the list overlaps them.
+FriendView RankedFriendRows::rankedFriend(size_t row) const {
+    constexpr size_t kAhead = 16;
+    if (row + kAhead < ranking_.size()) {
+        if (const auto* ahead = table_.find(static_cast<int64_t>(ranking_[row + kAhead]) + 1)) {
+            // A record takes two cache lines.
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+        }
+    }
+    return friendViewAt(table_, static_cast<int64_t>(ranking_[row]) + 1);
+}
+
 PackedTexts RankedFriendRows::cells(size_t row) const {
-    return friendListCells(friendViewAt(table_, static_cast<int64_t>(ranking_[row]) + 1));
+    return friendListCells(rankedFriend(row));
+}
+
+std::string RankedFriendRows::cell(size_t row, size_t column) const {
+    const FriendView f = rankedFriend(row);
+    if (const std::optional<std::string_view> value = friendListValueCell(f, column))
+        return std::string(*value);
+    return std::string(friendListCells(f)[column]);
 }
 
 PackedTexts SettingsFriendRows::cells(size_t row) const {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/records.h"
 #include "image/record_table.h"
 #include "runtime/list_view.h"
 
@@ -44,8 +45,11 @@ public:
         : table_(table), ranking_(std::move(ranking)) {}
     size_t size() const override { return ranking_.size(); }
     PackedTexts cells(size_t row) const override;
+    std::string cell(size_t row, size_t column) const override;
 
 private:
+    FriendView rankedFriend(size_t row) const;
+
     const RecordTable<16>& table_;
     std::vector<size_t> ranking_;
 };

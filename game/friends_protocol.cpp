@@ -92,6 +92,23 @@ PackedTexts friendListCells(const FriendView& f) {
     return PackedTexts{f.uin, f.nick, f.cash, f.carprice, f.score, hygiene, "-", total, "-"};
 }
 
+std::optional<std::string_view> friendListValueCell(const FriendView& f, size_t column) {
+    switch (column) {
+    case kFriendUin:
+        return f.uin;
+    case kFriendNick:
+        return f.nick;
+    case kFriendCash:
+        return f.cash;
+    case kFriendCarprice:
+        return f.carprice;
+    case kFriendScore:
+        return f.score;
+    default:
+        return std::nullopt;
+    }
+}
+
 double friendTotalMoney(std::string_view cash, std::string_view carprice) {
     // The nearest double to the whole number, as reading its decimal text gives.
     return static_cast<double>(totalMoney(cash, carprice));

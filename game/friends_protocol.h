@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ struct ListLine {
 // The friend list's row: uin, nick, cash, carprice, score, "干净" or
 // "有垃圾", "-", cash + carprice (texts that are no number count as 0), "-".
 PackedTexts friendListCells(const FriendView& f);
+// A cell of that row that is one of the friend's values as it stands (uin,
+// nick, cash, carprice, score), read without making the row; nothing for the
+// others.
+std::optional<std::string_view> friendListValueCell(const FriendView& f, size_t column);
 // The ranking's figure of that row, from the friend's cash and car value, as
 // the list's number sort reads the cell.
 double friendTotalMoney(std::string_view cash, std::string_view carprice);

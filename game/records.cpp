@@ -141,13 +141,16 @@ FriendView friendViewAt(const RecordTable<16>& table, int64_t k) {
     const RecordTable<16>::Record* record = table.find(k);
     if (!record)
         return f;
-    f.uin = (*record)[kUin];
-    f.cash = (*record)[kCash];
-    f.carprice = (*record)[kCarprice];
-    f.nick = (*record)[kNick];
-    f.score = (*record)[kScore];
-    f.full = (*record)[kFull];
-    f.isDirty = (*record)[kIsDirty];
+    // In field order: kUin, kCash, kCarprice, kNick, kScore, kFull, kIsDirty.
+    std::string_view fields[7];
+    record->viewsInto(fields);
+    f.uin = fields[kUin];
+    f.cash = fields[kCash];
+    f.carprice = fields[kCarprice];
+    f.nick = fields[kNick];
+    f.score = fields[kScore];
+    f.full = fields[kFull];
+    f.isDirty = fields[kIsDirty];
     return f;
 }
 

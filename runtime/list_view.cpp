@@ -101,6 +101,14 @@ public:
     }
     const QString& title(int column) const { return titles_[static_cast<size_t>(column)]; }
 
+    // One cell's text, without making a source's row when the source can
+    // read it alone and the row has not been made for drawing.
+    std::string cellText(int row, int column) const {
+        if (source_ && madeRow_ != row)
+            return source_->cell(static_cast<size_t>(row), static_cast<size_t>(column));
+        return std::string(this->row(row).cells[static_cast<size_t>(column)]);
+    }
+
     int insert(int at, ListRow row) {
         if (at < 0 || at > rows())
             at = rows();
@@ -359,7 +367,7 @@ void ListView::clear() {
 std::string ListView::cellText(int row, int column) const {
     if (!model_->hasCell(row, column))
         return {};
-    return std::string(model_->row(row).cells[static_cast<size_t>(column)]);
+    return model_->cellText(row, column);
 }
 
 void ListView::setCellText(int row, int column, const std::string& text) {

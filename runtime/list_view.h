@@ -33,6 +33,11 @@ public:
     virtual size_t size() const = 0;
     // The cells of a row below size().
     virtual PackedTexts cells(size_t row) const = 0;
+    // One cell of such a row; a source that can read one without making the
+    // row says so here, for the program's reads of one column down the list.
+    virtual std::string cell(size_t row, size_t column) const {
+        return std::string(cells(row)[column]);
+    }
 };
 
 // A list of rows in columns, as the game's lists show them. Rows and columns

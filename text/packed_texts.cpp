@@ -170,11 +170,42 @@ std::string_view PackedTexts::bytes() const {
     return std::string_view(data(), headerSize() + endOf(size() - 1));
 }
 
+namespace {
+
+// A row's layout, read from its first word once for the texts read after it.
+struct RowLayout {
+    explicit RowLayout(const char* bytes)
+        : bytes(bytes), count(readAt<std::uint32_t>(bytes, 0) & ~kWideEnds),
+          endSize((readAt<std::uint32_t>(bytes, 0) & kWideEnds) != 0 ? 4 : 2),
+          texts(bytes + kCountSize + endSize * count) {}
+
+    std::size_t endOf(std::size_t position) const {
+        const std::size_t at = kCountSize + endSize * position;
+        return endSize == 4 ? readAt<std::uint32_t>(bytes, at) : readAt<std::uint16_t>(bytes, at);
+    }
+
+    std::string_view text(std::size_t position) const {
+        const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
+        return std::string_view(texts + begin, endOf(position) - begin);
+    }
+
+    const char* bytes;
+    std::size_t count;
+    std::size_t endSize;
+    const char* texts;
+};
+
+} // namespace
+
 const std::string_view PackedTexts::operator[](std::size_t position) const {
-    if (position >= size())
-        return {};
-    const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
-    return std::string_view(data() + headerSize() + begin, endOf(position) - begin);
+    const RowLayout row(data());
+    return position < row.count ? row.text(position) : std::string_view();
+}
+
+void PackedTexts::viewsInto(std::span<std::string_view> texts) const {
+    const RowLayout row(data());
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        texts[k] = k < row.count ? row.text(k) : std::string_view();
 }
 
 std::vector<std::string> PackedTexts::toVector() const {
@@ -186,10 +217,8 @@ std::vector<std::string> PackedTexts::toVector() const {
 }
 
 std::vector<std::string_view> PackedTexts::views(std::size_t count) const {
-    std::vector<std::string_view> texts;
-    texts.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        texts.push_back((*this)[k]);
+    std::vector<std::string_view> texts(count);
+    viewsInto(texts);
     return texts;
 }
 

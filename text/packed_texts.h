@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,9 @@ public:
 
     // Const, so that `row[k] = text` does not compile (it would change a copy).
     const std::string_view operator[](std::size_t position) const;
+    // The texts at positions 0 to texts.size() - 1 at once (past the end as
+    // ""), views into the row valid until it changes.
+    void viewsInto(std::span<std::string_view> texts) const;
     void set(std::size_t position, std::string_view text);
     // Cuts or pads with empty texts to `count`.
     void resize(std::size_t count);

@@ -1,7 +1,7 @@
 // The friend-list load of 99,999 friends without the network: the reply
 // taken apart into the friend table and the ranking (on two threads, in the
 // former load's room, as a reload does), and the rows the friend list makes
-// when a change asks for all of them.
+// when a change asks for all of them, or reads one column down the list.
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "benchmarks/support/friend_park_reply.h"
 #include "game/friend_list_load.h"
+#include "game/friends_protocol.h"
 #include "image/state.h"
 #include "text/encoding.h"
 
@@ -47,6 +48,21 @@ void BM_RankedRowsMadeAll(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
 }
 BENCHMARK(BM_RankedRowsMadeAll)->Unit(benchmark::kMillisecond);
+
+// One column read down the whole ranked list, as finding the player's place
+// in it does.
+void BM_RankedColumnRead(benchmark::State& state) {
+    FriendListLoad load = friendListLoadOf(friendListPage(), FriendListLoad(kFriends));
+    const RankedFriendRows rows(load.table, load.ranking);
+    for (auto _ : state) {
+        size_t bytes = 0;
+        for (size_t row = 0; row < rows.size(); ++row)
+            bytes += rows.cell(row, kFriendUin).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
+}
+BENCHMARK(BM_RankedColumnRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -44,6 +44,8 @@ void expectLoadOf(const std::string& page, const FriendListLoad& load) {
     ASSERT_EQ(settings.size(), friends.size());
     for (size_t row = 0; row < friends.size(); ++row) {
         ASSERT_EQ(ranked.cells(row), friendListCells(friends[order[row]])) << row;
+        for (size_t column = 0; column < 10; ++column)
+            ASSERT_EQ(ranked.cell(row, column), ranked.cells(row)[column]) << row << "," << column;
         ASSERT_EQ(settings.cells(row), settingsFriendCells(friends[row])) << row;
         ASSERT_EQ(load.table.field(static_cast<int64_t>(row + 1), 0), friends[row].uin) << row;
         ASSERT_EQ(load.table.field(static_cast<int64_t>(row + 1), 3), friends[row].nick) << row;

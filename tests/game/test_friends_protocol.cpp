@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/friends_protocol.h"
@@ -28,6 +30,14 @@ TEST(FriendRows, CellsOfBothLists) {
     FriendRecord dirty{"300", "abc", "12", "b", "", "1", "1"};
     EXPECT_EQ(friendListCells(dirty),
               local({"300", "b", "abc", "12", "", "有垃圾", "-", "12", "-"}));
+
+    // The cells read alone are the row's own; the others are made with it.
+    for (size_t column = 0; column < 12; ++column) {
+        const std::optional<std::string_view> value = friendListValueCell(f, column);
+        if (value)
+            EXPECT_EQ(*value, friendListCells(f)[column]) << column;
+        EXPECT_EQ(value.has_value(), column <= kFriendScore) << column;
+    }
 }
 
 TEST(FriendRows, TotalStopsAtTheLimitsOfAReplysFigures) {

@@ -18,6 +18,14 @@ TEST(PackedTexts, HoldsTextsOfEveryLength) {
     // Past 64 KiB of text the row keeps wider offsets.
     const std::vector<std::string> wide = {std::string(70000, 'w'), "after", ""};
     EXPECT_EQ(PackedTexts(wide).toVector(), wide);
+    // All texts read at once, narrow and wide rows, past the end as "".
+    for (const std::vector<std::string>* row : {&texts, &wide}) {
+        const PackedTexts packedRow(*row);
+        std::string_view views[7];
+        packedRow.viewsInto(views);
+        for (size_t k = 0; k < std::size(views); ++k)
+            EXPECT_EQ(views[k], k < row->size() ? (*row)[k] : "") << k;
+    }
     PackedTexts copy;
     copy = PackedTexts(wide);
     const PackedTexts copied(copy);
