@@ -14,25 +14,28 @@
 
 namespace {
 
-// Runs read(begin, end) over the positions 0 to count in runs of a few
-// thousand, for a long list on two threads that each take the next run when
-// done with one: the two cores of a small machine need not be equally fast.
-void readShared(size_t count, const std::function<void(size_t, size_t)>& read) {
-    constexpr size_t kRun = 2048;
+// A long list is read in parts of about this size, on two threads that each
+// take the next part when done with one: the two cores of a small machine
+// need not be equally fast. Some 1,700 friends a part.
+constexpr size_t kPartBytes = 256 * 1024;
+
+// Runs read(part) for every part from 0 to count, on two threads when there
+// are several.
+void readShared(size_t count, const std::function<void(size_t)>& read) {
     std::atomic<size_t> next = 0;
-    auto readRuns = [&] {
-        for (size_t begin = next.fetch_add(kRun); begin < count; begin = next.fetch_add(kRun))
-            read(begin, std::min(begin + kRun, count));
+    auto readParts = [&] {
+        for (size_t part = next.fetch_add(1); part < count; part = next.fetch_add(1))
+            read(part);
     };
     std::optional<SideThread> other;
-    if (count > kRun) {
+    if (count > 1) {
         try {
-            other.emplace(readRuns);
+            other.emplace(readParts);
         } catch (const std::system_error&) {
             // No second thread to be had: this one reads it all.
         }
     }
-    readRuns();
+    readParts();
     if (other)
         other->join();
 }
@@ -41,8 +44,17 @@ void readShared(size_t count, const std::function<void(size_t, size_t)>& read) {
 
 FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     FriendListLoad load = std::move(room);
-    std::vector<std::string_view> records = friendRecordTextsOf(page);
-    const size_t count = std::min(records.size(), load.table.capacity());
+    // The records are cut from the page part by part, each part's in a list
+    // of its own: a list of them all would grow step by step to megabytes.
+    const std::vector<std::string_view> parts = friendPageParts(page, kPartBytes);
+    std::vector<std::vector<std::string_view>> records(parts.size());
+    readShared(parts.size(),
+               [&](size_t part) { records[part] = friendRecordTextsOf(parts[part]); });
+    // Where each part's friends start in reply order.
+    std::vector<size_t> firsts(parts.size() + 1, 0);
+    for (size_t part = 0; part < parts.size(); ++part)
+        firsts[part + 1] = firsts[part] + records[part].size();
+    const size_t count = std::min(firsts.back(), load.table.capacity());
     const bool keepRoom = count > 0 && count * 2 >= static_cast<size_t>(load.count);
     load.count = static_cast<int64_t>(count);
     load.table.clear(keepRoom);
@@ -51,15 +63,15 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     // friends is more than the caches hold.
     load.table.createRecords(static_cast<int64_t>(count));
     std::vector<double> totals(count);
-    readShared(count, [&](size_t begin, size_t end) {
+    readShared(parts.size(), [&](size_t part) {
         std::string nickname;
-        for (size_t k = begin; k < end; ++k) {
-            const FriendView f = friendViewOf(records[k], nickname);
+        for (size_t k = firsts[part]; k < firsts[part + 1] && k < count; ++k) {
+            const FriendView f = friendViewOf(records[part][k - firsts[part]], nickname);
             storeFriend(load.table, static_cast<int64_t>(k + 1), f);
             totals[k] = friendTotalMoney(f.cash, f.carprice);
         }
     });
-    std::vector<std::string_view>().swap(records);
+    std::vector<std::vector<std::string_view>>().swap(records);
     std::string().swap(page);
     load.ranking = sortedNumberOrder(totals, false);
     return load;

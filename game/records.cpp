@@ -74,9 +74,39 @@ std::vector<ParkedCar> ownCarsOf(std::string_view page) {
     return parkedCarsOf(pattern, page);
 }
 
+namespace {
+
+// A friend's record: its opening, anything, then the nearest closing.
+constexpr std::string_view kFriendOpening = "<user";
+constexpr std::string_view kFriendClosing = "</user>";
+
+} // namespace
+
 std::vector<std::string_view> friendRecordTextsOf(std::string_view page) {
-    static const RecordPattern pattern("<user.*?</user>");
+    static const RecordPattern pattern(std::string(kFriendOpening) + ".*?" +
+                                       std::string(kFriendClosing));
     return pattern.records(page);
+}
+
+std::vector<std::string_view> friendPageParts(std::string_view page, size_t partBytes) {
+    // Right after any closing the records are looked for afresh: a record
+    // open there ended at it, being the nearest, and no opening overlaps a
+    // closing. So each part ends right after the first closing past its size.
+    partBytes = std::max<size_t>(partBytes, 1);
+    std::vector<std::string_view> parts;
+    size_t begin = 0;
+    while (page.size() - begin > partBytes) {
+        const size_t from = begin + partBytes;
+        const size_t closing = findMarker(page.substr(from), kFriendClosing);
+        if (closing == std::string_view::npos)
+            break;
+        const size_t end = from + closing + kFriendClosing.size();
+        parts.push_back(page.substr(begin, end - begin));
+        begin = end;
+    }
+    if (begin < page.size())
+        parts.push_back(page.substr(begin));
+    return parts;
 }
 
 FriendView friendViewOf(std::string_view record, std::string& nickname) {

@@ -81,6 +81,10 @@ std::vector<FriendRecord> friendRecordsOf(std::string_view page);
 // The same in two steps, for a list too long to hold twice: the records'
 // texts (views into the page), then one friend from its text.
 std::vector<std::string_view> friendRecordTextsOf(std::string_view page);
+// The page in consecutive parts of about partBytes each (views into it), cut
+// where no record can span the cut: the records of the parts, in turn, are
+// the records of the page. For reading a long list on several threads.
+std::vector<std::string_view> friendPageParts(std::string_view page, size_t partBytes);
 FriendRecord friendRecordOf(std::string_view record);
 // The same as views into the record, the decoded nickname kept in nickname.
 FriendView friendViewOf(std::string_view record, std::string& nickname);

@@ -71,6 +71,39 @@ TEST(Records, MalformedPagesGiveNoRecords) {
     EXPECT_EQ(cars[0].carid, "");
 }
 
+// However a page is cut into parts, the parts' records in turn are the
+// page's: closings with no record, a record holding another opening, a cut
+// landing inside a closing, an unterminated record at the end.
+TEST(Records, FriendPagePartsHoldThePagesRecords) {
+    const std::string pages[] = {
+        "",
+        "<user uin=\"1\"></user>",
+        "</user><user a></user></user>x<user b <user c></user>\n<user d></user><user e>",
+        "<x>" + std::string(40, ' ') + "<user f></user></user><user g></user>",
+    };
+    for (const std::string& page : pages) {
+        const std::vector<std::string_view> whole = friendRecordTextsOf(page);
+        for (size_t partBytes :
+             {size_t{0}, size_t{1}, size_t{5}, size_t{9}, size_t{16}, page.size()}) {
+            const std::vector<std::string_view> parts = friendPageParts(page, partBytes);
+            std::vector<std::string_view> records;
+            size_t covered = 0;
+            for (std::string_view part : parts) {
+                EXPECT_EQ(part.data(), page.data() + covered) << "parts follow each other";
+                covered += part.size();
+                for (std::string_view record : friendRecordTextsOf(part))
+                    records.push_back(record);
+            }
+            EXPECT_EQ(covered, page.size()) << page;
+            ASSERT_EQ(records.size(), whole.size()) << page << " / " << partBytes;
+            for (size_t r = 0; r < whole.size(); ++r) {
+                EXPECT_EQ(records[r].data(), whole[r].data()) << page << " / " << partBytes;
+                EXPECT_EQ(records[r], whole[r]);
+            }
+        }
+    }
+}
+
 TEST(Records, FriendTableKeepsTheLastLoad) {
     createProgramState();
     ProgramState& state = programState();
