@@ -114,8 +114,9 @@ FriendView friendViewOf(std::string_view record, std::string& nickname) {
     // values.
     static constexpr std::string_view kNames[] = {"uin",   "cash", "carprice", "nick",
                                                   "score", "full", "isDirty"};
+    static const AttributeNames names(kNames);
     std::string_view values[std::size(kNames)];
-    attributeValues(record, kNames, values);
+    names.read(record, values);
     nickname = decodeHexEntities(values[3]);
     FriendView f;
     f.uin = values[0];

@@ -1,15 +1,50 @@
 #include "text/entities.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "text/encoding.h"
+#include "text/hex.h"
 #include "text/support.h"
 
 namespace {
 
 constexpr std::string_view kMarker = "&#x";
+
+// The decoded text being made: characters go into a small buffer first and
+// into the text a buffer at a time, as a nickname's are one or two bytes
+// each and the text's own appending is a call per character.
+class DecodedText {
+public:
+    void put(char c) {
+        if (used_ == sizeof buffer_)
+            flush();
+        buffer_[used_++] = c;
+    }
+    void append(std::string_view text) {
+        flush();
+        text_.append(text);
+    }
+    bool empty() const { return used_ == 0 && text_.empty(); }
+    std::string take() {
+        flush();
+        return std::move(text_);
+    }
+    void reserve(size_t size) { text_.reserve(size); }
+
+private:
+    void flush() {
+        text_.append(buffer_, used_);
+        used_ = 0;
+    }
+
+    std::string text_;
+    char buffer_[32];
+    size_t used_ = 0;
+};
 
 bool isAsciiAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -17,10 +52,10 @@ bool isAsciiAlnum(char c) {
 
 // A two-character reference: one byte, the low eight bits of the digits' value.
 // A reference to 00 adds nothing, as a zero byte would end the text.
-void appendByteReference(std::string_view digits, std::string& out) {
+void appendByteReference(std::string_view digits, DecodedText& out) {
     char byte = static_cast<char>(parseHexDigits(digits) & 0xFF);
     if (byte != '\0')
-        out.push_back(byte);
+        out.put(byte);
 }
 
 // The GBK text of one UTF-16 unit, remembered per unit for the whole
@@ -28,7 +63,7 @@ void appendByteReference(std::string_view digits, std::string& out) {
 // characters, and converting each occurrence afresh costs more than the rest
 // of reading it. Lists are read on several threads, each of which may fill an
 // entry; they all write the same value, so a plain atomic store will do.
-void appendUnitToLocal(char16_t unit, std::string& out) {
+void appendUnitToLocal(char16_t unit, DecodedText& out) {
     // An entry: bit 31 set once known, the byte count in bits 16 to 17, the
     // bytes in bits 0 to 15 (first byte low).
     static std::atomic<uint32_t> known[0x10000];
@@ -48,19 +83,18 @@ void appendUnitToLocal(char16_t unit, std::string& out) {
             entry |= static_cast<uint32_t>(static_cast<unsigned char>(local[k])) << (8 * k);
         known[unit].store(entry, std::memory_order_relaxed);
     }
-    // Byte by byte: a library copy of one or two bytes costs more than they do.
     const uint32_t size = entry >> 16 & 0x3;
     if (size > 0)
-        out.push_back(static_cast<char>(entry & 0xFF));
+        out.put(static_cast<char>(entry & 0xFF));
     if (size > 1)
-        out.push_back(static_cast<char>(entry >> 8 & 0xFF));
+        out.put(static_cast<char>(entry >> 8 & 0xFF));
 }
 
 // A unit reference's value: printable ASCII as its byte, anything else by
 // the remembered characters.
-void appendUnit(uint32_t value, std::string& out) {
+void appendUnit(uint32_t value, DecodedText& out) {
     if (value > 0 && value < 0x80)
-        out.push_back(static_cast<char>(value));
+        out.put(static_cast<char>(value));
     else
         appendUnitToLocal(static_cast<char16_t>(value), out);
 }
@@ -68,19 +102,29 @@ void appendUnit(uint32_t value, std::string& out) {
 // Four hexadecimal digits at `digits`, read into value; false when one is
 // no such digit.
 bool fourHexDigits(const char* digits, uint32_t& value) {
+    // Each byte's digit value, 16 for no digit: four looked up and or-ed
+    // together show at once whether all were digits.
+    static constexpr auto kDigits = [] {
+        std::array<uint8_t, 256> digits{};
+        for (int c = 0; c < 256; ++c) {
+            const int digit = hexDigitValue(static_cast<char>(c));
+            digits[static_cast<size_t>(c)] = static_cast<uint8_t>(digit < 0 ? 16 : digit);
+        }
+        return digits;
+    }();
+    uint32_t all = 0;
     value = 0;
     for (int k = 0; k < 4; ++k) {
-        const int digit = hexDigitValue(digits[k]);
-        if (digit < 0)
-            return false;
-        value = value << 4 | static_cast<uint32_t>(digit);
+        const uint32_t digit = kDigits[static_cast<unsigned char>(digits[k])];
+        all |= digit;
+        value = value << 4 | (digit & 0xF);
     }
-    return true;
+    return all < 16;
 }
 
 // The four characters of a unit reference: the common case, four hexadecimal
 // digits, goes straight to the remembered characters.
-void appendUnitReference(std::string_view digits, std::string& out) {
+void appendUnitReference(std::string_view digits, DecodedText& out) {
     uint32_t value = 0;
     if (fourHexDigits(digits.data(), value))
         appendUnit(value, out);
@@ -96,7 +140,7 @@ std::string decodeHexEntities(std::string_view text) {
         return std::string(text);
 
     // Nicknames, the common case, fit in a short text without an allocation.
-    std::string out;
+    DecodedText out;
     if (text.size() > 64)
         out.reserve(text.size());
     out.append(text.substr(0, marker));
@@ -112,7 +156,8 @@ std::string decodeHexEntities(std::string_view text) {
             const size_t after = start + 5;
             if (after == text.size())
                 break;
-            if (text.substr(after, kMarker.size()) == kMarker) {
+            if (text.size() - after >= kMarker.size() && text[after] == kMarker[0] &&
+                text[after + 1] == kMarker[1] && text[after + 2] == kMarker[2]) {
                 marker = after;
                 continue;
             }
@@ -139,7 +184,7 @@ std::string decodeHexEntities(std::string_view text) {
     }
     if (out.empty())
         return std::string(text);
-    return out;
+    return out.take();
 }
 
 int64_t parseHexDigits(std::string_view text) {
@@ -175,9 +220,9 @@ std::string hexCodeToLocalChar(std::string_view text) {
     if (value > 0 && value < 0x80)
         return std::string(1, static_cast<char>(value));
     if (value <= 0xFFFF) {
-        std::string local;
+        DecodedText local;
         appendUnitToLocal(static_cast<char16_t>(value), local);
-        return local;
+        return local.take();
     }
     const char16_t units[] = {static_cast<char16_t>(value & 0xFFFF),
                               static_cast<char16_t>(value >> 16), 0, 0};

@@ -133,52 +133,70 @@ unsigned lettersIn(uint64_t word, uint64_t letters) {
     return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
 }
 
-bool endsWith(std::string_view text, std::string_view name) {
-    if (name.size() > text.size())
-        return false;
-    const char* end = text.data() + text.size();
-    for (size_t k = 1; k <= name.size(); ++k) {
-        if (end[-static_cast<std::ptrdiff_t>(k)] != name[name.size() - k])
-            return false;
-    }
-    return true;
+// Eight bytes from `at` as one word, in memory order.
+uint64_t wordAt(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
 
 } // namespace
 
-void attributeValues(std::string_view record, std::span<const std::string_view> names,
-                     std::span<std::string_view> values) {
-    // One bit per name still looked for; a record is read for at most 64.
-    const size_t count = std::min<size_t>({names.size(), values.size(), 64});
-    std::fill(values.begin(), values.end(), std::string_view());
-    uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    // The names' last letters, eight to a word, checked first: most markers
-    // end no name still looked for, which is seen without reading the names.
-    // An empty name ends every text; it gets no letter and is always looked at.
-    uint64_t lastLetters[8] = {};
-    uint64_t empty = 0;
-    for (size_t k = 0; k < count; ++k) {
-        if (names[k].empty())
-            empty |= uint64_t{1} << k;
-        else
-            lastLetters[k / 8] |= uint64_t{static_cast<unsigned char>(names[k].back())}
-                                  << (8 * (k % 8));
+AttributeNames::AttributeNames(std::span<const std::string_view> names)
+    : names_(names.first(std::min<size_t>(names.size(), kMaxNames))) {
+    for (size_t k = 0; k < names_.size(); ++k) {
+        const std::string_view name = names_[k];
+        if (name.empty()) {
+            empty_ |= uint64_t{1} << k;
+            continue;
+        }
+        lastLetters_[k / 8] |= uint64_t{static_cast<unsigned char>(name.back())} << (8 * (k % 8));
+        // A name of up to eight letters is compared as one word: the eight
+        // bytes that end where it must end, masked to its length.
+        if (name.size() <= 8) {
+            char tail[8] = {};
+            char mask[8] = {};
+            std::memcpy(tail + 8 - name.size(), name.data(), name.size());
+            std::memset(mask + 8 - name.size(), 0xFF, name.size());
+            tails_[k] = wordAt(tail);
+            tailMasks_[k] = wordAt(mask);
+        }
     }
+}
+
+bool AttributeNames::endsBefore(std::string_view record, size_t end, size_t k) const {
+    const std::string_view name = names_[k];
+    if (name.size() > end)
+        return false;
+    if (tailMasks_[k] != 0 && end >= 8)
+        return (wordAt(record.data() + end - 8) & tailMasks_[k]) == tails_[k];
+    return record.substr(end - name.size(), name.size()) == name;
+}
+
+void AttributeNames::read(std::string_view record, std::span<std::string_view> values) const {
+    std::fill(values.begin(), values.end(), std::string_view());
+    // One bit per name still looked for.
+    const size_t count = std::min(names_.size(), values.size());
+    if (count == 0)
+        return;
+    uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const size_t words = (count + 7) / 8;
     AttributeMarkers markers(record);
     for (size_t equals = markers.next(); missing != 0 && equals != std::string_view::npos;
          equals = markers.next()) {
-        const std::string_view before = record.substr(0, equals);
-        uint64_t candidates = empty;
+        // The names' last letters first: most markers end no name still
+        // looked for, which is seen without reading the names. An empty name
+        // ends every text.
+        uint64_t candidates = empty_;
         if (equals > 0) {
             const uint64_t letter =
                 uint64_t{static_cast<unsigned char>(record[equals - 1])} * 0x0101010101010101u;
             for (size_t w = 0; w < words; ++w)
-                candidates |= uint64_t{lettersIn(lastLetters[w], letter)} << (8 * w);
+                candidates |= uint64_t{lettersIn(lastLetters_[w], letter)} << (8 * w);
         }
         for (candidates &= missing; candidates != 0; candidates &= candidates - 1) {
             const size_t k = static_cast<size_t>(std::countr_zero(candidates));
-            if (!endsWith(before, names[k]))
+            if (!endsBefore(record, equals, k))
                 continue;
             missing &= ~(uint64_t{1} << k);
             const size_t start = equals + 2;
@@ -187,6 +205,11 @@ void attributeValues(std::string_view record, std::span<const std::string_view> 
                 values[k] = record.substr(start, end - start);
         }
     }
+}
+
+void attributeValues(std::string_view record, std::span<const std::string_view> names,
+                     std::span<std::string_view> values) {
+    AttributeNames(names).read(record, values);
 }
 
 std::string textBetween(std::string_view text, std::string_view start, std::string_view end) {

@@ -22,6 +22,34 @@ size_t findMarker(std::string_view text, std::string_view marker);
 void attributeValues(std::string_view record, std::span<const std::string_view> names,
                      std::span<std::string_view> values);
 
+// The same for names read from many records (a friend list's 100,000): what
+// finding them needs is worked out once. Keeps the list of names, which must
+// outlive it; at most the first 64 names are read.
+class AttributeNames {
+public:
+    static constexpr std::size_t kMaxNames = 64;
+
+    explicit AttributeNames(std::span<const std::string_view> names);
+
+    // values[k] for names[k], as attributeValues gives them; values beyond
+    // the names are left empty.
+    void read(std::string_view record, std::span<std::string_view> values) const;
+
+private:
+    // Whether names[k] ends in record right before position end.
+    bool endsBefore(std::string_view record, std::size_t end, std::size_t k) const;
+
+    std::span<const std::string_view> names_;
+    // Each name's last letter, eight to a word; the empty names as bits.
+    uint64_t lastLetters_[kMaxNames / 8] = {};
+    uint64_t empty_ = 0;
+    // For a name of one to eight letters: its letters as the last bytes of
+    // the eight read from the record (tails_), and which bytes those are (0
+    // for longer names, compared letter by letter).
+    uint64_t tails_[kMaxNames] = {};
+    uint64_t tailMasks_[kMaxNames] = {};
+};
+
 // The text between the first occurrence of start and the next occurrence of
 // end after it (both exact, letter case included). Empty when either marker is
 // missing. For an attribute, start is the name followed by =" and end is ".

@@ -7,7 +7,7 @@
 
 // The value of a hexadecimal digit, -1 for any other character. Inline: a
 // friend list's nicknames hold some 400,000 digits.
-inline int hexDigitValue(char c) {
+constexpr int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')

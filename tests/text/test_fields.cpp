@@ -42,13 +42,16 @@ TEST(TextBetween, ViewPointsIntoTheText) {
 // another one (or several), a value that ends in a name and "=", no closing
 // quote.
 TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
-    constexpr std::string_view kNames[] = {"uin", "cash", "nick", "isDirty", "", "in", "sh"};
+    constexpr std::string_view kNames[] = {"uin", "cash", "nick",     "isDirty",      "",
+                                           "in",  "sh",   "carprice", "reportUinList"};
     const std::string_view records[] = {
         R"(<user uin="10001" cash="12" nick="&#x5F20;" isDirty="0"></user>)",
         R"(<user xuin="1" uin="2" cash="" nick="a" uin="3">)",
         R"(<user nick="cash=" cash="5" isDirty="1">)",
         R"(<user uin="7" nick="unterminated)",
         R"(<user cash=12 uin="8"="9">)",
+        R"(in="1" sh="2" reportUinList="3|4" carprice="5" xreportUinList="6")",
+        R"(<car ReportUinList="7" carPrice="8" carprice="9">)",
         "",
         "no attributes at all",
     };
