@@ -63,25 +63,35 @@ void appendByteReference(std::string_view digits, DecodedText& out) {
 // characters, and converting each occurrence afresh costs more than the rest
 // of reading it. Lists are read on several threads, each of which may fill an
 // entry; they all write the same value, so a plain atomic store will do.
+//
+// An entry: bit 31 set once known, the byte count in bits 16 to 17, the bytes
+// in bits 0 to 15 (first byte low).
+std::atomic<uint32_t> knownUnits[0x10000];
+constexpr uint32_t kKnown = 0x80000000u;
+
+// A unit met for the first time: converted, and remembered when it gives at
+// most two bytes (all GBK gives); anything longer is appended here and gives
+// no entry (0). Kept apart from the common case below.
+[[gnu::noinline]] uint32_t learnUnit(char16_t unit, DecodedText& out) {
+    const char16_t units[] = {unit, 0};
+    const std::string local = wideToLocal(std::u16string_view(units, 2));
+    if (local.size() > 2) {
+        out.append(local);
+        return 0;
+    }
+    uint32_t entry = kKnown | static_cast<uint32_t>(local.size()) << 16;
+    for (size_t k = 0; k < local.size(); ++k)
+        entry |= static_cast<uint32_t>(static_cast<unsigned char>(local[k])) << (8 * k);
+    knownUnits[unit].store(entry, std::memory_order_relaxed);
+    return entry;
+}
+
 void appendUnitToLocal(char16_t unit, DecodedText& out) {
-    // An entry: bit 31 set once known, the byte count in bits 16 to 17, the
-    // bytes in bits 0 to 15 (first byte low).
-    static std::atomic<uint32_t> known[0x10000];
-    constexpr uint32_t kKnown = 0x80000000u;
-    uint32_t entry = known[unit].load(std::memory_order_relaxed);
+    uint32_t entry = knownUnits[unit].load(std::memory_order_relaxed);
     if ((entry & kKnown) == 0) {
-        const char16_t units[] = {unit, 0};
-        const std::string local = wideToLocal(std::u16string_view(units, 2));
-        // One unit gives at most a two-byte character; anything longer is
-        // not remembered.
-        if (local.size() > 2) {
-            out.append(local);
+        entry = learnUnit(unit, out);
+        if (entry == 0)
             return;
-        }
-        entry = kKnown | static_cast<uint32_t>(local.size()) << 16;
-        for (size_t k = 0; k < local.size(); ++k)
-            entry |= static_cast<uint32_t>(static_cast<unsigned char>(local[k])) << (8 * k);
-        known[unit].store(entry, std::memory_order_relaxed);
     }
     const uint32_t size = entry >> 16 & 0x3;
     if (size > 0)

@@ -133,6 +133,28 @@ unsigned lettersIn(uint64_t word, uint64_t letters) {
     return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
 }
 
+// The first double quote of text at or after from; npos when there is none.
+// Sixteen bytes at a time where the processor can: values are short, and a
+// library search costs more than the few bytes it looks at.
+size_t quoteFrom(std::string_view text, size_t from) {
+    const char* bytes = text.data();
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    for (; from + 16 <= size; from += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
+        if (found != 0)
+            return from + static_cast<size_t>(std::countr_zero(found));
+    }
+#endif
+    for (; from < size; ++from) {
+        if (bytes[from] == '"')
+            return from;
+    }
+    return std::string_view::npos;
+}
+
 // Eight bytes from `at` as one word, in memory order.
 uint64_t wordAt(const char* at) {
     uint64_t word;
@@ -200,7 +222,7 @@ void AttributeNames::read(std::string_view record, std::span<std::string_view> v
                 continue;
             missing &= ~(uint64_t{1} << k);
             const size_t start = equals + 2;
-            const size_t end = record.find('"', start);
+            const size_t end = quoteFrom(record, start);
             if (end != std::string_view::npos)
                 values[k] = record.substr(start, end - start);
         }

@@ -52,6 +52,8 @@ TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
         R"(<user cash=12 uin="8"="9">)",
         R"(in="1" sh="2" reportUinList="3|4" carprice="5" xreportUinList="6")",
         R"(<car ReportUinList="7" carPrice="8" carprice="9">)",
+        R"(<user nick="a value longer than thirty-two bytes" uin="1">)",
+        R"(<user uin="an unterminated value of thirty-two bytes)",
         "",
         "no attributes at all",
     };
