@@ -34,33 +34,35 @@ void BM_FriendListLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FriendListLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every row of the ranked friend list, as sorting it by another column first
-// makes them.
-void BM_RankedRowsMadeAll(benchmark::State& state) {
+// Reads every row of a loaded ranked list once per iteration: read(rows,
+// row) gives the bytes it read.
+template <class Read> void readRankedRows(benchmark::State& state, Read read) {
     FriendListLoad load = friendListLoadOf(friendListPage(), FriendListLoad(kFriends));
     const RankedFriendRows rows(load.table, load.ranking);
     for (auto _ : state) {
         size_t bytes = 0;
         for (size_t row = 0; row < rows.size(); ++row)
-            bytes += rows.cells(row)[0].size();
+            bytes += read(rows, row);
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
+}
+
+// Every row of the ranked friend list, as sorting it by another column first
+// makes them.
+void BM_RankedRowsMadeAll(benchmark::State& state) {
+    readRankedRows(state, [](const RankedFriendRows& rows, size_t row) {
+        return rows.cells(row)[kFriendUin].size();
+    });
 }
 BENCHMARK(BM_RankedRowsMadeAll)->Unit(benchmark::kMillisecond);
 
 // One column read down the whole ranked list, as finding the player's place
 // in it does.
 void BM_RankedColumnRead(benchmark::State& state) {
-    FriendListLoad load = friendListLoadOf(friendListPage(), FriendListLoad(kFriends));
-    const RankedFriendRows rows(load.table, load.ranking);
-    for (auto _ : state) {
-        size_t bytes = 0;
-        for (size_t row = 0; row < rows.size(); ++row)
-            bytes += rows.cell(row, kFriendUin).size();
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kFriends);
+    readRankedRows(state, [](const RankedFriendRows& rows, size_t row) {
+        return rows.cell(row, kFriendUin).size();
+    });
 }
 BENCHMARK(BM_RankedColumnRead)->Unit(benchmark::kMillisecond);
 
