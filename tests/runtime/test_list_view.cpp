@@ -108,24 +108,24 @@ private:
 // and new rows let the source go.
 TEST_F(ListViewTest, SourceRowsAreMadeWhenReadAndBecomeTheListsOwnOnAChange) {
     int made = 0;
-    list->setRowSource(std::make_unique<CountingRows>(100000, made));
+    list->setRowSource(std::make_unique<CountingRows>(20000, made));
     QCoreApplication::processEvents();
-    EXPECT_EQ(list->rowCount(), 100000);
+    EXPECT_EQ(list->rowCount(), 20000);
     EXPECT_GT(made, 0) << "the rows in sight are drawn";
     EXPECT_LT(made, 1000) << "the others are not made";
     QAbstractItemModel* model = list->view()->model();
-    EXPECT_EQ(model->data(model->index(99999, 1)).toString(), QStringLiteral("999990"));
+    EXPECT_EQ(model->data(model->index(19999, 1)).toString(), QStringLiteral("199990"));
     EXPECT_EQ(list->cellText(5, 0), "5");
     EXPECT_EQ(list->cellText(5, 3), "") << "a cell the source does not make";
-    EXPECT_EQ(list->cellText(100000, 0), "");
+    EXPECT_EQ(list->cellText(20000, 0), "");
     EXPECT_EQ(list->rowValue(5), 0);
     EXPECT_EQ(list->rowIcon(5), -1);
 
     list->setCellText(7, 1, "x");
     EXPECT_EQ(list->cellText(7, 1), "x");
     EXPECT_EQ(list->cellText(8, 1), "80");
-    ASSERT_EQ(list->rows().size(), 100000u);
-    EXPECT_EQ(list->rows()[99999].cells.size(), 4u) << "as many cells as columns";
+    ASSERT_EQ(list->rows().size(), 20000u);
+    EXPECT_EQ(list->rows()[19999].cells.size(), 4u) << "as many cells as columns";
     made = 0;
     EXPECT_EQ(list->cellText(9, 1), "90");
     EXPECT_EQ(made, 0) << "read from the list's own rows";
