@@ -144,15 +144,6 @@ public:
         endResetModel();
     }
 
-    std::vector<ListRow> take() {
-        makeSourceRows();
-        beginResetModel();
-        std::vector<ListRow> rows = std::move(rows_);
-        rows_.clear();
-        endResetModel();
-        return rows;
-    }
-
     // Moves the rows into the given order (former indices, each once).
     void reorder(const std::vector<size_t>& order) {
         makeSourceRows();
@@ -417,10 +408,6 @@ void ListView::setRowSource(std::unique_ptr<const ListRowSource> source) {
         model_->show(std::move(source));
     else
         model_->replace({});
-}
-
-std::vector<ListRow> ListView::takeRows() {
-    return model_->take();
 }
 
 bool ListView::reorderRows(const std::vector<size_t>& order) {

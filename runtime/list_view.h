@@ -92,9 +92,6 @@ public:
     // sorted, or rows() asked for) makes them all and lets the source go, so
     // that everything else behaves as with rows of its own.
     void setRowSource(std::unique_ptr<const ListRowSource> source);
-    // Empties the list and hands its rows over, room and all: a list of
-    // 100,000 rows about to be filled again can be made in that room.
-    std::vector<ListRow> takeRows();
     // Puts the rows in a new order, given as former row indices, each once;
     // the rows move whole, in one step. False (and nothing changed) when the
     // order does not name every row exactly once.
