@@ -132,16 +132,6 @@ bool fourHexDigits(const char* digits, uint32_t& value) {
     return all < 16;
 }
 
-// The four characters of a unit reference: the common case, four hexadecimal
-// digits, goes straight to the remembered characters.
-void appendUnitReference(std::string_view digits, DecodedText& out) {
-    uint32_t value = 0;
-    if (fourHexDigits(digits.data(), value))
-        appendUnit(value, out);
-    else
-        out.append(hexCodeToLocalChar(digits));
-}
-
 } // namespace
 
 std::string decodeHexEntities(std::string_view text) {
@@ -184,7 +174,9 @@ std::string decodeHexEntities(std::string_view text) {
             out.append(piece.substr(3));
         } else if (piece.size() >= 5 && piece[4] == ';' && isAsciiAlnum(piece[0]) &&
                    isAsciiAlnum(piece[1]) && isAsciiAlnum(piece[2]) && isAsciiAlnum(piece[3])) {
-            appendUnitReference(piece.substr(0, 4), out);
+            // Four hexadecimal digits took the way above: these are letters or
+            // digits, not all of them hexadecimal.
+            out.append(hexCodeToLocalChar(piece.substr(0, 4)));
             out.append(piece.substr(5));
         } else {
             out.append(kMarker);
