@@ -76,40 +76,45 @@ void BM_ReplyRecordsEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplyRecordsEngine)->Unit(benchmark::kMillisecond);
 
-void BM_ReplyAttributes(benchmark::State& state) {
+// Reads every record of the converted reply once per iteration: read(record)
+// gives the bytes it read.
+template <class Read> void readEachRecord(benchmark::State& state, Read read) {
     const std::string local = utf8ToLocal(friendParkReply());
     const std::vector<std::string_view> records = userPattern().records(local);
     for (auto _ : state) {
         size_t total = 0;
-        for (std::string_view record : records) {
-            for (std::string_view marker : kFriendMarkers)
-                total += textBetweenView(record, marker, "\"").size();
-        }
+        for (std::string_view record : records)
+            total += read(record);
         benchmark::DoNotOptimize(total);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(local.size()));
 }
+
+void BM_ReplyAttributes(benchmark::State& state) {
+    readEachRecord(state, [](std::string_view record) {
+        size_t total = 0;
+        for (std::string_view marker : kFriendMarkers)
+            total += textBetweenView(record, marker, "\"").size();
+        return total;
+    });
+}
 BENCHMARK(BM_ReplyAttributes)->Unit(benchmark::kMillisecond);
 
-// The seven attributes read in one pass over each record.
+// The seven attributes read in one pass over each record, the names worked
+// out once, as a friend list's load reads them.
 void BM_ReplyAttributesOnePass(benchmark::State& state) {
     static constexpr std::string_view kNames[] = {"uin",   "cash", "carprice", "nick",
                                                   "score", "full", "isDirty"};
-    const std::string local = utf8ToLocal(friendParkReply());
-    const std::vector<std::string_view> records = userPattern().records(local);
-    for (auto _ : state) {
+    static const AttributeNames names(kNames);
+    readEachRecord(state, [](std::string_view record) {
+        std::string_view values[std::size(kNames)];
+        names.read(record, values);
         size_t total = 0;
-        for (std::string_view record : records) {
-            std::string_view values[std::size(kNames)];
-            attributeValues(record, kNames, values);
-            for (std::string_view value : values)
-                total += value.size();
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(local.size()));
+        for (std::string_view value : values)
+            total += value.size();
+        return total;
+    });
 }
 BENCHMARK(BM_ReplyAttributesOnePass)->Unit(benchmark::kMillisecond);
 
