@@ -9,6 +9,7 @@
 
 #include "game/friends_protocol.h"
 #include "game/records.h"
+#include "text/memory.h"
 #include "text/side_thread.h"
 #include "text/sorting.h"
 
@@ -72,7 +73,11 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
         }
     });
     std::vector<std::vector<std::string_view>>().swap(records);
-    std::string().swap(page);
+    // The buffer is kept for the next load, though the system may take its
+    // pages back meanwhile should it run short.
+    page.clear();
+    offerPagesBack(page.data(), page.capacity());
+    load.pageRoom = std::move(page);
     load.ranking = sortedNumberOrder(totals, false);
     return load;
 }

@@ -24,13 +24,16 @@ struct FriendListLoad {
     // The main window's order of the friends (positions in reply order,
     // from 0), as sortListRows orders the rows by total money, richest first.
     std::vector<size_t> ranking;
+    // The page's buffer, emptied, for the next load to receive its page into
+    // (getGamePage with a room): a list is reloaded again and again.
+    std::string pageRoom;
 };
 
-// Reads the friend list page (GBK), freeing it as soon as it has been read; a
-// long list is read on two threads. The load is made in the room of the
-// former one (its table, whose capacity it keeps; whatever it holds goes),
-// reused while no more than twice what the new list needs: on a virtual
-// machine fresh memory costs more than filling it.
+// Reads the friend list page (GBK), emptying it as soon as it has been read
+// and handing its buffer on in pageRoom; a long list is read on two threads. The load is made in
+// the room of the former one (its table, whose capacity it keeps; whatever it holds goes), reused
+// while no more than twice what the new list needs: on a virtual machine fresh memory costs more
+// than filling it.
 FriendListLoad friendListLoadOf(std::string page, FriendListLoad room);
 
 // The rows of the two friend lists, made from a friend table as they are

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,12 @@
 #include "text/sorting.h"
 
 namespace {
+
+// The buffer the friend list's page is received into, kept from load to load.
+std::string& friendPageRoom() {
+    static std::string room;
+    return room;
+}
 
 struct Words {
     std::string byExperience = utf8ToLocal("按经验排名");
@@ -83,7 +90,7 @@ void fetchFriendList(MainWindow& main) {
     const size_t capacity = state.friendTable.capacity();
     FriendListLoad load(capacity);
     {
-        GameReply page = getGamePage(kFriendListPath);
+        GameReply page = getGamePage(kFriendListPath, friendPageRoom());
         // The former friends go before the new ones are read, the lists that
         // show them first, their table's room handed to the new load: the
         // two are never held at once, and until the new ones are in place no
@@ -98,6 +105,7 @@ void fetchFriendList(MainWindow& main) {
         runOffThread(
             [&] { load = friendListLoadOf(std::move(page).takeText(), std::move(former)); });
     }
+    friendPageRoom() = std::move(load.pageRoom);
     state.friendTable = std::move(load.table);
     state.friendCount = load.count;
     // Both lists show their rows from the table as they are drawn.

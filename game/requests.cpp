@@ -34,6 +34,13 @@ GameReply getGamePage(std::string_view path) {
     return arrived(httpRequest(gameServerUrl(path)), signIn);
 }
 
+GameReply getGamePage(std::string_view path, std::string& room) {
+    const uint64_t signIn = signInNumber();
+    HttpRequestOptions options;
+    options.bodyRoom = &room;
+    return arrived(httpRequest(gameServerUrl(path), options), signIn);
+}
+
 GameReply postGameForm(std::string_view path, const std::string& body) {
     // Every form the game takes is a command that changes something; pages
     // are read with GETs, which are not paced.

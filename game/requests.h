@@ -15,6 +15,9 @@
 // failed. The POSTs are the game's commands: each keeps the gap of
 // commandPacer() (game/command_pacer.h) after the one before.
 GameReply getGamePage(std::string_view path);
+// The same, received into the buffer of room (see HttpRequestOptions::bodyRoom),
+// for a page of megabytes read again and again.
+GameReply getGamePage(std::string_view path, std::string& room);
 GameReply postGameForm(std::string_view path, const std::string& body);
 
 // Whether a command has gone out and its reply is still awaited (the

@@ -329,6 +329,11 @@ size_t HttpRequestGroup::start(std::string_view url, const HttpRequestOptions& o
     auto exchange = std::make_unique<Exchange>();
     exchange->timeouts = httpTimeouts();
     exchange->groupHeld = &heldBytes_;
+    if (options.bodyRoom) {
+        exchange->body = std::move(*options.bodyRoom);
+        exchange->body.clear();
+        options.bodyRoom->clear();
+    }
     ConnectionPool& pool = connectionPool();
     if (sharedCookieStore() && pool.handle() &&
         prepare(*exchange, url, options, exchange->timeouts) && pool.attach(exchange->easy.get())) {

@@ -40,6 +40,12 @@ struct HttpRequestOptions {
     // When set, receives the final response's raw header block (status line
     // and header lines, CR LF separated); empty on failure.
     std::string* responseHeaders = nullptr;
+    // When set, the body is received into this buffer's room (what it holds
+    // is dropped, and it is left empty): a caller that reads a reply of
+    // megabytes again and again hands back the last one's buffer. Its pages
+    // are present already, where fresh ones cost about as much as the
+    // download on a virtual machine whose host takes back freed memory.
+    std::string* bodyRoom = nullptr;
 };
 
 // Sends the request and returns the whole response body, zero bytes included.

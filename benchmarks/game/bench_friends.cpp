@@ -2,7 +2,8 @@
 // voxa-world of its own, printing its figures:
 //   - the whole friend-list load of 99,999 friends against curl's download of
 //     the same reply, with the longest stall of the event loop meanwhile and
-//     the assistant's peak memory;
+//     the assistant's peak memory, and the load once more after a pause, as a
+//     player's reload comes;
 //   - the scan of 2,000 friends with every reply 20 ms late (voxa-world
 //     --latency-ms), one page at a time against several under way, with the
 //     rows compared.
@@ -22,6 +23,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +51,9 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long the program waits before a load that stands for a player's reload.
+constexpr std::chrono::seconds kPause{3};
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -136,12 +141,18 @@ void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound
     }
     const double signedInMb = statusMegabytes("VmRSS:");
     std::vector<double> ours, curls, downloads;
+    // The download alone is received as the load receives it, into the room
+    // the last one left.
+    std::string room;
     double stall = 0;
     double peakAfterFirst = 0;
     for (int round = 0; round < rounds; ++round) {
         curls.push_back(curlDownloadMs(world.url()));
         const auto fetched = Clock::now();
-        if (httpRequest(gameServerUrl("/cgi-bin/parker_user_friendpark")).empty())
+        HttpRequestOptions options;
+        options.bodyRoom = &room;
+        room = httpRequest(gameServerUrl("/cgi-bin/parker_user_friendpark"), options);
+        if (room.empty())
             std::fprintf(stderr, "the assistant's client did not get the friend list\n");
         downloads.push_back(msSince(fetched));
         // Each load starts from empty lists, as the one after sign-in does.
@@ -188,6 +199,21 @@ void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound
         reloads.push_back(msSince(start));
     }
     std::printf("  reload, window drawn   %8.1f ms (median of %d)\n", median(reloads), rounds);
+    // A player reloads minutes after the last load, not right after it. Some
+    // hosts take a guest's freed memory back within seconds, and touching it
+    // again then costs about 1.4 ms a megabyte: what a load frees and takes
+    // anew shows here.
+    std::vector<double> paused;
+    for (int round = 0; round < rounds; ++round) {
+        std::this_thread::sleep_for(kPause);
+        const auto start = Clock::now();
+        fetchFriendList(main);
+        paused.push_back(msSince(start));
+    }
+    std::printf(
+        "  fetchFriendList after %lld s idle %5.1f ms (median of %d)  = %.2f x the download\n",
+        static_cast<long long>(kPause.count()), median(paused), rounds,
+        curlMs > 0 ? median(paused) / curlMs : 0);
     // The housekeeping timer hands free memory back every 200 ms.
     const auto trimmed = Clock::now();
     trimWorkingSet();
@@ -196,9 +222,12 @@ void friendListFigures(MainWindow& main, int friends, int rounds, bool eachRound
     trimWorkingSet();
     std::printf("  working-set trim with the list loaded: %.1f ms, then %.1f ms\n", trimMs,
                 msSince(trimmedAgain));
+    // The benchmark's own buffer for the download alone is no part of the
+    // assistant's memory; it was present for every peak.
+    const double ownMb = static_cast<double>(room.capacity()) / (1024 * 1024);
     std::printf("  memory: %.0f MB signed in, peak %.0f MB after the first load, peak %.0f MB "
                 "after %d loads\n",
-                signedInMb, peakAfterFirst, statusMegabytes("VmHWM:"), rounds);
+                signedInMb, peakAfterFirst - ownMb, statusMegabytes("VmHWM:") - ownMb, rounds);
 }
 
 void scanFigures(MainWindow& main, int friends, int latencyMs) {

@@ -65,6 +65,9 @@ TEST(FriendListLoad, InTheFormerRoomHoldsWhatAFreshLoadHolds) {
         const std::string page = count == 0 ? std::string() : friendListPage(count, ++seed);
         load = friendListLoadOf(page, std::move(load));
         expectLoadOf(page, load);
+        // The page's buffer comes back empty, for the next load's page.
+        EXPECT_TRUE(load.pageRoom.empty());
+        EXPECT_GE(load.pageRoom.capacity(), page.size());
     }
 }
 

@@ -231,6 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"Garbage", "this is not http\r\n\r\n", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A reply received into a caller's room fills that buffer (no fresh memory)
+// and leaves the room empty; a failed one leaves nothing behind either way.
+TEST_F(HttpTest, ReplyIsReceivedIntoTheRoomGiven) {
+    const std::string body(300 * 1024, 'r');
+    CaptureServer server("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                         "\r\n\r\n" + body);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/";
+    std::string room = "what the last reply held";
+    room.reserve(1024 * 1024);
+    const char* buffer = room.data();
+    HttpRequestOptions options;
+    options.bodyRoom = &room;
+    const std::string reply = httpRequest(url, options);
+    EXPECT_EQ(reply, body);
+    EXPECT_EQ(reply.data(), buffer);
+    EXPECT_TRUE(room.empty());
+
+    CaptureServer cut("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nshort");
+    room = "held";
+    EXPECT_EQ(httpRequest("http://127.0.0.1:" + std::to_string(cut.port()) + "/", options), "");
+    EXPECT_TRUE(room.empty());
+}
+
 // Over the limit, with its length announced or sent in chunks, a reply gives
 // nothing; an announced one is refused before its body is taken in.
 TEST_F(HttpTest, OversizedReplyGivesNothing) {
