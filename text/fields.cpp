@@ -74,13 +74,14 @@ std::string_view textBetweenView(std::string_view text, std::string_view start,
 
 namespace {
 
-// The positions of "=\"" in a text, values included, in order. Sixteen
-// positions are looked at a time where the processor can: a friend list's
-// records are read for some nine attributes each, which lie only a few bytes
-// apart, and a library search per attribute costs more than the search.
-class AttributeMarkers {
+// The positions of "=\"" in a text (kQuotesOnly false), values included, or
+// of every double quote (kQuotesOnly true), in order. Sixteen positions are
+// looked at a time where the processor can: a friend list's records are read
+// for some nine attributes each, which lie only a few bytes apart, and a
+// library search per attribute costs more than the search.
+template <bool kQuotesOnly> class Marks {
 public:
-    explicit AttributeMarkers(std::string_view text) : bytes_(text.data()), size_(text.size()) {}
+    explicit Marks(std::string_view text) : bytes_(text.data()), size_(text.size()) {}
 
     // The next marker's position; npos after the last.
     size_t next() {
@@ -91,22 +92,27 @@ public:
                 return at;
             }
 #if defined(__SSE2__)
-            // Each block of 16 positions reads the byte after it too.
-            if (ahead_ + 17 <= size_) {
+            // A block of 16 positions of markers reads the byte after it too.
+            if (ahead_ + (kQuotesOnly ? 16 : 17) <= size_) {
                 block_ = ahead_;
                 ahead_ += 16;
                 const auto* at = reinterpret_cast<const __m128i*>(bytes_ + block_);
                 const __m128i here = _mm_loadu_si128(at);
-                const __m128i next =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + block_ + 1));
-                found_ = static_cast<unsigned>(
-                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('=')),
-                                                    _mm_cmpeq_epi8(next, _mm_set1_epi8('"')))));
+                const __m128i quotes = _mm_set1_epi8('"');
+                if constexpr (kQuotesOnly) {
+                    found_ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, quotes)));
+                } else {
+                    const __m128i next =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + block_ + 1));
+                    found_ = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+                        _mm_cmpeq_epi8(here, _mm_set1_epi8('=')), _mm_cmpeq_epi8(next, quotes))));
+                }
                 continue;
             }
 #endif
-            for (; ahead_ + 1 < size_; ++ahead_) {
-                if (bytes_[ahead_] == '=' && bytes_[ahead_ + 1] == '"')
+            for (; ahead_ + (kQuotesOnly ? 0 : 1) < size_; ++ahead_) {
+                if (kQuotesOnly ? bytes_[ahead_] == '"'
+                                : bytes_[ahead_] == '=' && bytes_[ahead_ + 1] == '"')
                     return ahead_++;
             }
             return std::string_view::npos;
@@ -166,12 +172,15 @@ uint64_t wordAt(const char* at) {
 
 AttributeNames::AttributeNames(std::span<const std::string_view> names)
     : names_(names.first(std::min<size_t>(names.size(), kMaxNames))) {
+    bool related = false;
     for (size_t k = 0; k < names_.size(); ++k) {
         const std::string_view name = names_[k];
         if (name.empty()) {
             empty_ |= uint64_t{1} << k;
             continue;
         }
+        for (size_t other = 0; other < k; ++other)
+            related = related || name.ends_with(names_[other]) || names_[other].ends_with(name);
         lastLetters_[k / 8] |= uint64_t{static_cast<unsigned char>(name.back())} << (8 * (k % 8));
         // A name of up to eight letters is compared as one word: the eight
         // bytes that end where it must end, masked to its length.
@@ -184,9 +193,12 @@ AttributeNames::AttributeNames(std::span<const std::string_view> names)
             tailMasks_[k] = wordAt(mask);
         }
     }
+    inOrder_ = !related && empty_ == 0;
 }
 
-bool AttributeNames::endsBefore(std::string_view record, size_t end, size_t k) const {
+// Inlined: a friend list's load asks it some 700,000 times.
+[[gnu::always_inline]] inline bool AttributeNames::endsBefore(std::string_view record, size_t end,
+                                                              size_t k) const {
     const std::string_view name = names_[k];
     if (name.size() > end)
         return false;
@@ -195,15 +207,40 @@ bool AttributeNames::endsBefore(std::string_view record, size_t end, size_t k) c
     return record.substr(end - name.size(), name.size()) == name;
 }
 
+bool AttributeNames::readInOrder(std::string_view record, std::span<std::string_view> values,
+                                 size_t count) const {
+    // Every double quote up to the last value read is one that opens value k
+    // right after the =" that names[k] ends before, or one that closes it and
+    // follows no "=". Then those =" are the record's first markers, each
+    // ending its own name and no other, so each name's first marker is the
+    // one before its value, as the general reading would find.
+    Marks<true> quotes(record);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t open = quotes.next();
+        if (open == std::string_view::npos || open == 0 || record[open - 1] != '=' ||
+            !endsBefore(record, open - 1, k))
+            return false;
+        const size_t close = quotes.next();
+        if (close == std::string_view::npos || record[close - 1] == '=')
+            return false;
+        values[k] = record.substr(open + 1, close - open - 1);
+    }
+    return true;
+}
+
 void AttributeNames::read(std::string_view record, std::span<std::string_view> values) const {
     std::fill(values.begin(), values.end(), std::string_view());
     // One bit per name still looked for.
     const size_t count = std::min(names_.size(), values.size());
     if (count == 0)
         return;
+    if (inOrder_ && readInOrder(record, values, count))
+        return;
+    std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count),
+              std::string_view());
     uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const size_t words = (count + 7) / 8;
-    AttributeMarkers markers(record);
+    Marks<false> markers(record);
     for (size_t equals = markers.next(); missing != 0 && equals != std::string_view::npos;
          equals = markers.next()) {
         // The names' last letters first: most markers end no name still

@@ -38,8 +38,17 @@ public:
 private:
     // Whether names[k] ends in record right before position end.
     bool endsBefore(std::string_view record, std::size_t end, std::size_t k) const;
+    // The values of the first count names when the record's first count
+    // attributes are those names in their order, plainly written (see
+    // inOrder_); false, with values to be read the general way, otherwise.
+    bool readInOrder(std::string_view record, std::span<std::string_view> values,
+                     std::size_t count) const;
 
     std::span<const std::string_view> names_;
+    // No name is empty or ends another one: then the name ending right before
+    // an attribute's =" is the only name that ends there, and a record whose
+    // attributes come in the names' order can be read quote by quote.
+    bool inOrder_ = false;
     // Each name's last letter, eight to a word; the empty names as bits.
     uint64_t lastLetters_[kMaxNames / 8] = {};
     uint64_t empty_ = 0;

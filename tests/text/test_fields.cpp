@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,11 +41,27 @@ TEST(TextBetween, ViewPointsIntoTheText) {
 // One pass over a record reads each attribute exactly as cutting between its
 // marker and the next quote does, odd records included: a name that ends
 // another one (or several), a value that ends in a name and "=", no closing
-// quote.
+// quote. Names of which none ends another are read quote by quote while the
+// record holds them in their order, which the records in that order, and
+// those that stray from it at any point, check as well.
 TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
-    constexpr std::string_view kNames[] = {"uin", "cash", "nick",     "isDirty",      "",
-                                           "in",  "sh",   "carprice", "reportUinList"};
+    constexpr std::string_view kRelatedNames[] = {
+        "uin", "cash", "nick", "isDirty", "", "in", "sh", "carprice", "reportUinList"};
+    constexpr std::string_view kPlainNames[] = {"uin",   "cash", "carprice", "nick",
+                                                "score", "full", "isDirty",  "reportUinList"};
     const std::string_view records[] = {
+        R"(<user uin="1" cash="2" carprice="3" nick="4" score="5" full="6" isDirty="7" )"
+        R"(reportUinList="8|9" lv="10">)",
+        R"(<user uin="" cash="2" carprice="" nick="&#x5F20;" score="5" full="" isDirty="7" )"
+        R"(reportUinList="">)",
+        R"(<user uin="1=" cash="2" carprice="3" nick="4" score="5" full="6" isDirty="7">)",
+        R"(<user uin="1" cash="carprice=" carprice="3" nick="4">)",
+        R"(<user uin="1" cash="2" carprice="3" nick="4" score="5" full="6" isDirty="7)",
+        R"(<user uin="1" cash="2" carprice="3" lv="4" nick="5" score="6">)",
+        R"(<user uin="1" cash="2">)",
+        R"(<user x"y uin="1" cash="2">)",
+        R"(<user uin="1" xcash="2" cash="3">)",
+        R"(uin="1")",
         R"(<user uin="10001" cash="12" nick="&#x5F20;" isDirty="0"></user>)",
         R"(<user xuin="1" uin="2" cash="" nick="a" uin="3">)",
         R"(<user nick="cash=" cash="5" isDirty="1">)",
@@ -64,15 +81,19 @@ TEST(AttributeValues, ReadEachValueAsTextBetweenDoes) {
         for (size_t pad = 0; pad <= 16; ++pad)
             shifted.push_back(std::string(pad, ' ') + std::string(record));
     }
-    for (std::string_view record : shifted) {
-        std::string_view values[std::size(kNames)];
-        attributeValues(record, kNames, values);
-        for (size_t k = 0; k < std::size(kNames); ++k) {
-            const std::string marker = std::string(kNames[k]) + "=\"";
-            const std::string_view expected = textBetweenView(record, marker, "\"");
-            EXPECT_EQ(values[k], expected) << record << " / " << kNames[k];
-            if (!expected.empty()) {
-                EXPECT_EQ(values[k].data(), expected.data()) << "a view into the record";
+    for (std::span<const std::string_view> names :
+         {std::span<const std::string_view>(kRelatedNames),
+          std::span<const std::string_view>(kPlainNames)}) {
+        for (std::string_view record : shifted) {
+            std::vector<std::string_view> values(names.size());
+            attributeValues(record, names, values);
+            for (size_t k = 0; k < names.size(); ++k) {
+                const std::string marker = std::string(names[k]) + "=\"";
+                const std::string_view expected = textBetweenView(record, marker, "\"");
+                EXPECT_EQ(values[k], expected) << record << " / " << names[k];
+                if (!expected.empty()) {
+                    EXPECT_EQ(values[k].data(), expected.data()) << "a view into the record";
+                }
             }
         }
     }
