@@ -9,7 +9,6 @@
 
 #include "game/friends_protocol.h"
 #include "game/records.h"
-#include "text/memory.h"
 #include "text/side_thread.h"
 #include "text/sorting.h"
 
@@ -73,10 +72,10 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
         }
     });
     std::vector<std::vector<std::string_view>>().swap(records);
-    // The buffer is kept for the next load, though the system may take its
-    // pages back meanwhile should it run short.
+    // The buffer is kept for the next load, its pages present: handing them
+    // back lazily (to be taken only should the system run short) made filling
+    // them again cost a third of the download on a virtual machine.
     page.clear();
-    offerPagesBack(page.data(), page.capacity());
     load.pageRoom = std::move(page);
     load.ranking = sortedNumberOrder(totals, false);
     return load;

@@ -85,17 +85,6 @@ void prepareLargeBuffer(void* data, std::size_t size) {
     madvise(reinterpret_cast<void*>(pagesBegin), pagesEnd - pagesBegin, MADV_POPULATE_WRITE);
 }
 
-void offerPagesBack(void* data, std::size_t size) {
-    if (!data || size < kPopulatedBuffer)
-        return;
-    // Whole pages only, and not the one holding the first byte.
-    const auto begin = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t pagesBegin = (begin + 1 + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t pagesEnd = (begin + size) & ~(kPage - 1);
-    if (pagesEnd > pagesBegin)
-        madvise(reinterpret_cast<void*>(pagesBegin), pagesEnd - pagesBegin, MADV_FREE);
-}
-
 std::size_t residentBytes() {
     // /proc/self/statm: total and resident size, in pages.
     std::FILE* statm = std::fopen("/proc/self/statm", "r");

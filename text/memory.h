@@ -37,13 +37,6 @@ std::size_t largeBufferCount(std::size_t count, std::size_t itemSize);
 // facilities, are left as they are.
 void prepareLargeBuffer(void* data, std::size_t size);
 
-// Lets the system take back the pages of a buffer kept for its next use,
-// should the system run short of memory; until then they stay present, and
-// filling them again costs no fault. What the buffer held is lost to its
-// reader (it reads as zeros once taken back); its first byte, a text's
-// terminator, is kept. Buffers under a quarter megabyte are left as they are.
-void offerPagesBack(void* data, std::size_t size);
-
 // Reserves room for count items (largeBufferCount) and readies it as above:
 // for the vectors of a list of 100,000 rows, filled right after.
 template <typename T> void reserveLarge(std::vector<T>& items, std::size_t count) {

@@ -24,33 +24,6 @@ TEST(Memory, PreparingABufferKeepsEveryByteAroundAndInside) {
     prepareLargeBuffer(nullptr, size_t{64} << 20);
 }
 
-// A buffer whose pages are offered back keeps its first byte and everything
-// around it, and takes what is written into it afterwards.
-TEST(Memory, OfferedBufferKeepsItsFirstByteAndTakesNewWrites) {
-    for (size_t size : {size_t{100}, size_t{1} << 20, (size_t{5} << 20) + 12345}) {
-        for (size_t offset : {size_t{0}, size_t{1}, size_t{4095}}) {
-            const size_t whole = size + offset + 8192;
-            std::unique_ptr<unsigned char[]> block(new unsigned char[whole]);
-            std::memset(block.get(), 0x5A, whole);
-            unsigned char* buffer = block.get() + offset + 4096;
-            offerPagesBack(buffer, size);
-            size_t changed = buffer[0] != 0x5A;
-            for (size_t i = 0; i < offset + 4096; ++i)
-                changed += block[i] != 0x5A;
-            for (size_t i = offset + 4096 + size; i < whole; ++i)
-                changed += block[i] != 0x5A;
-            EXPECT_EQ(changed, 0u) << "size " << size << ", offset " << offset;
-            for (size_t i = 0; i < size; ++i)
-                buffer[i] = static_cast<unsigned char>(i * 7 + 3);
-            size_t wrong = 0;
-            for (size_t i = 0; i < size; ++i)
-                wrong += buffer[i] != static_cast<unsigned char>(i * 7 + 3);
-            EXPECT_EQ(wrong, 0u) << "size " << size << ", offset " << offset;
-        }
-    }
-    offerPagesBack(nullptr, size_t{64} << 20);
-}
-
 // A large buffer's room is rounded up to whole huge pages, the allocator's
 // own bytes counted; a small one's is left alone.
 TEST(Memory, LargeBufferCountFillsTheLastHugePage) {
