@@ -132,9 +132,47 @@ bool fourHexDigits(const char* digits, uint32_t& value) {
     return all < 16;
 }
 
+// A text made only of four-digit unit references, as the game writes
+// nicknames, each unit met before: decoded eight bytes at a time into out.
+// False, out untouched, for any other text, which the general reading takes.
+bool decodeUnitReferences(std::string_view text, std::string& out) {
+    constexpr size_t kReference = 8; // "&#x" + four digits + ";"
+    constexpr size_t kMostUnits = 32;
+    const size_t units = text.size() / kReference;
+    if (units == 0 || units > kMostUnits || text.size() % kReference != 0)
+        return false;
+    char local[2 * kMostUnits];
+    size_t used = 0;
+    for (const char* at = text.data(); at != text.data() + text.size(); at += kReference) {
+        uint32_t value = 0;
+        if (at[0] != '&' || at[1] != '#' || at[2] != 'x' || at[7] != ';' ||
+            !fourHexDigits(at + 3, value))
+            return false;
+        if (value > 0 && value < 0x80) {
+            local[used++] = static_cast<char>(value);
+            continue;
+        }
+        const uint32_t entry = knownUnits[value].load(std::memory_order_relaxed);
+        if ((entry & kKnown) == 0)
+            return false;
+        const uint32_t size = entry >> 16 & 0x3;
+        local[used] = static_cast<char>(entry & 0xFF);
+        local[used + 1] = static_cast<char>(entry >> 8 & 0xFF);
+        used += size;
+    }
+    // Nothing left (references to 0000 only): the text stands, as below.
+    if (used == 0)
+        out.assign(text);
+    else
+        out.assign(local, used);
+    return true;
+}
+
 } // namespace
 
 std::string decodeHexEntities(std::string_view text) {
+    if (std::string decoded; decodeUnitReferences(text, decoded))
+        return decoded;
     size_t marker = text.find(kMarker);
     if (marker == std::string_view::npos)
         return std::string(text);

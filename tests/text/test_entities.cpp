@@ -37,9 +37,27 @@ TEST(DecodeHexEntities, ReplacesReferencesAndKeepsTheRest) {
         {"separator sent encoded", "111&#x7C;222", "111|222"},
         {"unit GBK cannot show", "&#xD800;", "?"},
         {"adjacent markers", "&#x&#x41;", "&#xA"},
+        // Texts of four-digit references only, as nicknames come.
+        {"references only", "&#x5F20;&#x4E09;&#x0041;&#x0062;", utf8ToLocal("张三") + "Ab"},
+        {"references only, one to 0000", "&#x0000;&#x0041;", "A"},
+        {"references only, all to 0000", "&#x0000;&#x0000;", "&#x0000;&#x0000;"},
+        {"references only, one not hexadecimal", "&#x4E2D;&#x4G2D;", utf8ToLocal("中") + "\x04"},
+        {"a reference and eight bytes of text", "&#x4E2D;abcdefgh", utf8ToLocal("中") + "abcdefgh"},
+        {"references only, one GBK cannot show", "&#x4E2D;&#xD800;", utf8ToLocal("中") + "?"},
+        {"33 references",
+         [] {
+             std::string text;
+             for (int k = 0; k < 33; ++k)
+                 text += "&#x0041;";
+             return text;
+         }(),
+         std::string(33, 'A')},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(decodeHexEntities(c.input), c.expected) << c.name;
+    // Twice: the second time every unit has been met before.
+    for (int time = 0; time < 2; ++time) {
+        for (const auto& c : cases)
+            EXPECT_EQ(decodeHexEntities(c.input), c.expected) << c.name << ", time " << time;
+    }
 }
 
 // Nicknames and news texts come from the server as they are; any mix of
