@@ -1,6 +1,9 @@
 #include "text/numbers.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -169,6 +172,24 @@ double textToNumber(std::string_view text) {
 std::optional<int64_t> decimalDigits(std::string_view text, size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits || text.size() > 18)
         return std::nullopt;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to eight digits, the common money figure, as one word: behind
+        // as many '0's as make eight, checked and combined all at once.
+        if (text.size() <= 8) {
+            uint64_t word = 0x3030303030303030u;
+            std::memcpy(reinterpret_cast<char*>(&word) + (8 - text.size()), text.data(),
+                        text.size());
+            // Every byte 0x30 to 0x3F, then none above 0x39.
+            constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+            if ((word & kHigh) != 0x3030303030303030u ||
+                ((word + 0x0606060606060606u) & kHigh) != 0x3030303030303030u)
+                return std::nullopt;
+            // Pairs, then fours, then all eight, the first byte the highest digit.
+            word = (word & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;
+            word = (word & 0x00FF00FF00FF00FFu) * 6553601 >> 16;
+            return static_cast<int64_t>((word & 0x0000FFFF0000FFFFu) * 42949672960001u >> 32);
+        }
+    }
     int64_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9')

@@ -1,6 +1,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "text/encoding.h"
 #include "text/numbers.h"
@@ -33,6 +36,36 @@ TEST(TextToInteger, TruncatesTheLeadingNumber) {
                                "9999999999999999", "12345678901234567"}) {
         EXPECT_EQ(textToInteger(digits), static_cast<int64_t>(textToNumber(digits))) << digits;
     }
+}
+
+// Strict digits: every text of up to ten bytes from digits and their
+// neighbours in the code table reads as a plain loop over its bytes reads it.
+TEST(DecimalDigits, ReadOnlyPlainDigitsWithinTheLimit) {
+    auto expected = [](std::string_view text, size_t maxDigits) -> std::optional<int64_t> {
+        if (text.empty() || text.size() > maxDigits || text.size() > 18)
+            return std::nullopt;
+        int64_t value = 0;
+        for (char c : text) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    const std::string alphabet = "0123456789/: a\xB0";
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        std::string text(random() % 11, '0');
+        for (char& c : text)
+            c = random() % 4 == 0 ? alphabet[random() % alphabet.size()]
+                                  : "0123456789"[random() % 10];
+        for (size_t maxDigits : {size_t{9}, size_t{18}})
+            ASSERT_EQ(decimalDigits(text, maxDigits), expected(text, maxDigits)) << text;
+    }
+    EXPECT_EQ(decimalDigits("99999999", 18), 99999999);
+    EXPECT_EQ(decimalDigits("00000001", 18), 1);
+    EXPECT_EQ(decimalDigits("123456789012345678", 18), 123456789012345678);
+    EXPECT_EQ(decimalDigits("1234567890123456789", 19), std::nullopt);
 }
 
 TEST(TextToDateSerial, ReadsTheFormsThisProgramWrites) {
