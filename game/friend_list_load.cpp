@@ -57,11 +57,16 @@ FriendListLoad friendListLoadOf(std::string page, FriendListLoad room) {
     const size_t count = std::min(firsts.back(), load.table.capacity());
     const bool keepRoom = count > 0 && count * 2 >= static_cast<size_t>(load.count);
     load.count = static_cast<int64_t>(count);
-    load.table.clear(keepRoom);
     // Every friend is read once, in reply order, into its table record and
     // its total: memory written in order goes fast, and a list of 100,000
-    // friends is more than the caches hold.
-    load.table.createRecords(static_cast<int64_t>(count));
+    // friends is more than the caches hold. Each record is replaced whole, so
+    // the former ones stay until then.
+    if (keepRoom) {
+        load.table.keepRecords(static_cast<int64_t>(count));
+    } else {
+        load.table.clear();
+        load.table.createRecords(static_cast<int64_t>(count));
+    }
     std::vector<double> totals(count);
     readShared(parts.size(), [&](size_t part) {
         std::string nickname;

@@ -57,6 +57,15 @@ template <std::size_t Fields> void RecordTable<Fields>::createRecords(int64_t co
         made(total - 1);
 }
 
+template <std::size_t Fields> void RecordTable<Fields>::keepRecords(int64_t count) {
+    const auto wanted = static_cast<std::size_t>(std::max<int64_t>(count, 0));
+    const std::size_t total = std::min(wanted, capacity_);
+    if (total <= records_.size())
+        records_.resize(total);
+    else
+        made(total - 1);
+}
+
 template <std::size_t Fields>
 std::string_view RecordTable<Fields>::field(int64_t index, std::size_t field) const {
     if (field >= Fields) {

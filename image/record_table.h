@@ -44,6 +44,11 @@ public:
     // Writing to them afterwards allocates nothing, so that several threads
     // may fill different records of the table at the same time.
     void createRecords(int64_t count);
+    // The same for a table about to be filled anew, every record replaced
+    // whole: the records it has up to count stay as they are rather than
+    // being made again (100,000 records are megabytes to write), those beyond
+    // go.
+    void keepRecords(int64_t count);
 
     // Empties every record (the capacity stays). With keepRoom the memory the
     // records took stays the table's, for a table about to be filled with

@@ -59,6 +59,26 @@ TEST_F(StateTest, RecordsCreatedInAdvance) {
     EXPECT_EQ(faults, std::vector<Fault>{Fault::IndexAboveCount});
 }
 
+// Records kept for a new filling hold what they held up to the count asked
+// for; those beyond are gone, and those missing are made.
+TEST_F(StateTest, RecordsKeptForANewFilling) {
+    RecordTable<7> table(3000);
+    for (int64_t k : {1, 2, 3})
+        EXPECT_TRUE(table.setField(k, 0, "record " + std::to_string(k)));
+    table.keepRecords(2);
+    EXPECT_EQ(table.field(2, 0), "record 2");
+    EXPECT_EQ(table.find(3), nullptr);
+    table.keepRecords(2500);
+    EXPECT_EQ(table.field(1, 0), "record 1");
+    EXPECT_EQ(table.field(3, 0), "");
+    EXPECT_NE(table.find(2500), nullptr);
+    table.keepRecords(1000000);
+    EXPECT_NE(table.find(3000), nullptr);
+    table.keepRecords(0);
+    EXPECT_EQ(table.find(1), nullptr);
+    EXPECT_TRUE(faults.empty());
+}
+
 TEST_F(StateTest, ReleaseEmptiesEveryVariable) {
     ProgramState& s = programState();
     s.loginAccount = "10001";
