@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
@@ -39,17 +42,17 @@ TEST(TextToInteger, TruncatesTheLeadingNumber) {
 }
 
 // Strict digits: every text of up to ten bytes from digits and their
-// neighbours in the code table reads as a plain loop over its bytes reads it.
+// neighbours in the code table reads as the library reads a text it has
+// checked to be digits only.
 TEST(DecimalDigits, ReadOnlyPlainDigitsWithinTheLimit) {
     auto expected = [](std::string_view text, size_t maxDigits) -> std::optional<int64_t> {
-        if (text.empty() || text.size() > maxDigits || text.size() > 18)
-            return std::nullopt;
+        const bool digits = std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c)) != 0;
+        });
         int64_t value = 0;
-        for (char c : text) {
-            if (c < '0' || c > '9')
-                return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
+        if (!digits || text.empty() || text.size() > std::min<size_t>(maxDigits, 18) ||
+            std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+            return std::nullopt;
         return value;
     };
     const std::string alphabet = "0123456789/: a\xB0";
