@@ -30,10 +30,11 @@ struct FriendListLoad {
 };
 
 // Reads the friend list page (GBK), emptying it as soon as it has been read
-// and handing its buffer on in pageRoom; a long list is read on two threads. The load is made in
-// the room of the former one (its table, whose capacity it keeps; whatever it holds goes), reused
-// while no more than twice what the new list needs: on a virtual machine fresh memory costs more
-// than filling it.
+// and handing its buffer on in pageRoom; a long list is read on two threads.
+// The load is made in the room of the former one (its table, whose capacity
+// it keeps; whatever it holds goes), reused while no more than twice what
+// the new list needs: on a virtual machine fresh memory costs more than
+// filling it.
 FriendListLoad friendListLoadOf(std::string page, FriendListLoad room);
 
 // The rows of the two friend lists, made from a friend table as they are
