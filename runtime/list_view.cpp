@@ -113,7 +113,7 @@ public:
         if (at < 0 || at > rows())
             at = rows();
         makeSourceRows();
-        row.cells.resize(static_cast<size_t>(columns()));
+        fitToColumns(row);
         beginInsertRows(QModelIndex(), at, at);
         rows_.insert(rows_.begin() + at, std::move(row));
         endInsertRows();
@@ -129,7 +129,7 @@ public:
 
     void replace(std::vector<ListRow> rows) {
         for (ListRow& row : rows)
-            row.cells.resize(static_cast<size_t>(columns()));
+            fitToColumns(row);
         beginResetModel();
         dropSource();
         rows_ = std::move(rows);
@@ -226,6 +226,9 @@ public:
     }
 
 private:
+    // A row's cells, one per column: texts cut or padded with empty ones.
+    void fitToColumns(ListRow& row) const { row.cells.resize(static_cast<size_t>(columns())); }
+
     // The source's rows made into rows of the list's own, the source let go:
     // the rows are the same, so the view is not told.
     void makeSourceRows() {
@@ -235,7 +238,7 @@ private:
         std::vector<ListRow> rows(count);
         for (size_t row = 0; row < count; ++row) {
             rows[row].cells = source_->cells(row);
-            rows[row].cells.resize(static_cast<size_t>(columns()));
+            fitToColumns(rows[row]);
         }
         rows_ = std::move(rows);
         dropSource();

@@ -86,6 +86,14 @@ constexpr uint32_t kKnown = 0x80000000u;
     return entry;
 }
 
+// The characters of a known entry written at `to` (two bytes are written
+// whatever the count), and their count.
+size_t entryBytes(uint32_t entry, char* to) {
+    to[0] = static_cast<char>(entry & 0xFF);
+    to[1] = static_cast<char>(entry >> 8 & 0xFF);
+    return entry >> 16 & 0x3;
+}
+
 void appendUnitToLocal(char16_t unit, DecodedText& out) {
     uint32_t entry = knownUnits[unit].load(std::memory_order_relaxed);
     if ((entry & kKnown) == 0) {
@@ -93,17 +101,20 @@ void appendUnitToLocal(char16_t unit, DecodedText& out) {
         if (entry == 0)
             return;
     }
-    const uint32_t size = entry >> 16 & 0x3;
-    if (size > 0)
-        out.put(static_cast<char>(entry & 0xFF));
-    if (size > 1)
-        out.put(static_cast<char>(entry >> 8 & 0xFF));
+    char bytes[2];
+    const size_t size = entryBytes(entry, bytes);
+    for (size_t k = 0; k < size; ++k)
+        out.put(bytes[k]);
 }
 
-// A unit reference's value: printable ASCII as its byte, anything else by
-// the remembered characters.
+// Whether a unit reference's value stands for its own ASCII byte; any other
+// unit goes by the remembered characters.
+bool isAsciiUnit(uint32_t value) {
+    return value > 0 && value < 0x80;
+}
+
 void appendUnit(uint32_t value, DecodedText& out) {
-    if (value > 0 && value < 0x80)
+    if (isAsciiUnit(value))
         out.put(static_cast<char>(value));
     else
         appendUnitToLocal(static_cast<char16_t>(value), out);
@@ -148,17 +159,14 @@ bool decodeUnitReferences(std::string_view text, std::string& out) {
         if (at[0] != '&' || at[1] != '#' || at[2] != 'x' || at[7] != ';' ||
             !fourHexDigits(at + 3, value))
             return false;
-        if (value > 0 && value < 0x80) {
+        if (isAsciiUnit(value)) {
             local[used++] = static_cast<char>(value);
             continue;
         }
         const uint32_t entry = knownUnits[value].load(std::memory_order_relaxed);
         if ((entry & kKnown) == 0)
             return false;
-        const uint32_t size = entry >> 16 & 0x3;
-        local[used] = static_cast<char>(entry & 0xFF);
-        local[used + 1] = static_cast<char>(entry >> 8 & 0xFF);
-        used += size;
+        used += entryBytes(entry, local + used);
     }
     // Nothing left (references to 0000 only): the text stands, as below.
     if (used == 0)
@@ -257,7 +265,7 @@ int64_t hexTextToInt(std::string_view text) {
 std::string hexCodeToLocalChar(std::string_view text) {
     uint32_t value = static_cast<uint32_t>(hexTextToInt(text));
     // ASCII is the same in GBK; reporter lists and nicknames carry plenty.
-    if (value > 0 && value < 0x80)
+    if (isAsciiUnit(value))
         return std::string(1, static_cast<char>(value));
     if (value <= 0xFFFF) {
         DecodedText local;

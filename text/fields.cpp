@@ -139,26 +139,11 @@ unsigned lettersIn(uint64_t word, uint64_t letters) {
     return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080u) >> 56);
 }
 
-// The first double quote of text at or after from; npos when there is none.
-// Sixteen bytes at a time where the processor can: values are short, and a
-// library search costs more than the few bytes it looks at.
+// The first double quote of text at or after from (at most its size); npos
+// when there is none.
 size_t quoteFrom(std::string_view text, size_t from) {
-    const char* bytes = text.data();
-    const size_t size = text.size();
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"');
-    for (; from + 16 <= size; from += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, quote)));
-        if (found != 0)
-            return from + static_cast<size_t>(std::countr_zero(found));
-    }
-#endif
-    for (; from < size; ++from) {
-        if (bytes[from] == '"')
-            return from;
-    }
-    return std::string_view::npos;
+    const size_t at = Marks<true>(text.substr(from)).next();
+    return at == std::string_view::npos ? at : from + at;
 }
 
 // Eight bytes from `at` as one word, in memory order.
@@ -229,15 +214,14 @@ bool AttributeNames::readInOrder(std::string_view record, std::span<std::string_
 }
 
 void AttributeNames::read(std::string_view record, std::span<std::string_view> values) const {
-    std::fill(values.begin(), values.end(), std::string_view());
-    // One bit per name still looked for.
     const size_t count = std::min(names_.size(), values.size());
-    if (count == 0)
-        return;
-    if (inOrder_ && readInOrder(record, values, count))
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(count), values.end(),
+              std::string_view());
+    if (count == 0 || (inOrder_ && readInOrder(record, values, count)))
         return;
     std::fill(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count),
               std::string_view());
+    // One bit per name still looked for.
     uint64_t missing = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const size_t words = (count + 7) / 8;
     Marks<false> markers(record);

@@ -38,6 +38,30 @@ void copyText(char* to, std::string_view text) {
     }
 }
 
+// A row's layout, read from its first word once for the texts read after it.
+struct RowLayout {
+    explicit RowLayout(const char* bytes)
+        : bytes(bytes), count(readAt<std::uint32_t>(bytes, 0) & ~kWideEnds),
+          endSize((readAt<std::uint32_t>(bytes, 0) & kWideEnds) != 0 ? 4 : 2),
+          texts(bytes + kCountSize + endSize * count) {}
+
+    std::size_t endOf(std::size_t position) const {
+        const std::size_t at = kCountSize + endSize * position;
+        return endSize == 4 ? readAt<std::uint32_t>(bytes, at) : readAt<std::uint16_t>(bytes, at);
+    }
+
+    std::string_view text(std::size_t position) const {
+        const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
+        return std::string_view(texts + begin, endOf(position) - begin);
+    }
+
+    const char* bytes;
+    std::size_t count;
+    // Bytes per end offset: 2, or 4 for a row of more than 64 KiB of text.
+    std::size_t endSize;
+    const char* texts;
+};
+
 } // namespace
 
 template <class Texts> void PackedTexts::pack(const Texts& texts) {
@@ -151,51 +175,13 @@ std::size_t PackedTexts::size() const {
     return readAt<std::uint32_t>(data(), 0) & ~kWideEnds;
 }
 
-std::size_t PackedTexts::endSize() const {
-    return (readAt<std::uint32_t>(data(), 0) & kWideEnds) != 0 ? 4 : 2;
-}
-
-std::size_t PackedTexts::headerSize() const {
-    return kCountSize + endSize() * size();
-}
-
-std::size_t PackedTexts::endOf(std::size_t position) const {
-    const std::size_t at = kCountSize + endSize() * position;
-    return endSize() == 4 ? readAt<std::uint32_t>(data(), at) : readAt<std::uint16_t>(data(), at);
-}
-
 std::string_view PackedTexts::bytes() const {
-    if (size() == 0)
+    const RowLayout row(data());
+    if (row.count == 0)
         return {};
-    return std::string_view(data(), headerSize() + endOf(size() - 1));
+    return std::string_view(row.bytes, static_cast<std::size_t>(row.texts - row.bytes) +
+                                           row.endOf(row.count - 1));
 }
-
-namespace {
-
-// A row's layout, read from its first word once for the texts read after it.
-struct RowLayout {
-    explicit RowLayout(const char* bytes)
-        : bytes(bytes), count(readAt<std::uint32_t>(bytes, 0) & ~kWideEnds),
-          endSize((readAt<std::uint32_t>(bytes, 0) & kWideEnds) != 0 ? 4 : 2),
-          texts(bytes + kCountSize + endSize * count) {}
-
-    std::size_t endOf(std::size_t position) const {
-        const std::size_t at = kCountSize + endSize * position;
-        return endSize == 4 ? readAt<std::uint32_t>(bytes, at) : readAt<std::uint16_t>(bytes, at);
-    }
-
-    std::string_view text(std::size_t position) const {
-        const std::size_t begin = position == 0 ? 0 : endOf(position - 1);
-        return std::string_view(texts + begin, endOf(position) - begin);
-    }
-
-    const char* bytes;
-    std::size_t count;
-    std::size_t endSize;
-    const char* texts;
-};
-
-} // namespace
 
 const std::string_view PackedTexts::operator[](std::size_t position) const {
     const RowLayout row(data());

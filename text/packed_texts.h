@@ -59,10 +59,6 @@ private:
     // The texts at positions 0 to count - 1, past the end as "" (views into
     // the bytes: valid until they change).
     std::vector<std::string_view> views(std::size_t count) const;
-    std::size_t endOf(std::size_t position) const;
-    // Bytes per end offset: 2, or 4 for a row of more than 64 KiB of text.
-    std::size_t endSize() const;
-    std::size_t headerSize() const;
 
     // The bytes: in heap_ when set, else in inline_. Their first 4-byte word
     // holds the count, with the top bit set when the end offsets take 4 bytes
